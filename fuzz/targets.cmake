@@ -71,6 +71,7 @@ set(VD_FUZZ_TARGETS
   foreign_words
   orphan_lemmas
   accent_variants
+  resource_integration
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns dictionaries)

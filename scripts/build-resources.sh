@@ -170,8 +170,9 @@ if ! with_ticks "intégration en cours" "$driver_log" "$driver" "$script"; then
   echo "virdalon-script a échoué (script $script, sortie $driver_log)." | tee -a "$log" >&2
   exit 1
 fi
-# A command that fails shows its message instead of stopping the driver.
-if grep -q '^MESSAGE:' "$driver_log"; then
+# A command that fails shows its message instead of stopping the driver; one that succeeds ends with the
+# box naming the files it wrote.
+if grep '^MESSAGE:' "$driver_log" | grep -qv '^MESSAGE: Terminé\\r\\nFichiers écrits dans '; then
   grep '^MESSAGE:' "$driver_log" | tee -a "$log" >&2
   echo "L'intégration a échoué (sortie $driver_log)." | tee -a "$log" >&2
   exit 1
@@ -217,6 +218,10 @@ rm -f "$work"/dico/apports_remarques_*.txt
   echo
 } >> "$log"
 find "$work/dico" -maxdepth 1 -type d -name 'sorven_[0-9]*' -exec rm -rf {} +
+# So do the backups of the empty compound halves and of the empty list of components.
+find "$work/dico/comp/svg" -maxdepth 1 -type d \( -name 'amb_[0-9]*' -o -name 'namb_[0-9]*' \) -exec rm -rf {} +
+rmdir "$work/dico/comp/svg" 2>/dev/null || true
+rm -f "$work"/utilitaires/COMPOSANTS_[0-9]*.txt
 # The lines the integrations refused because the dictionaries' loaders would refuse them (each with the
 # loader's message) are a trace of the build too: counted in the log, where the first ones are shown,
 # and kept in the build folder beside the remarks.

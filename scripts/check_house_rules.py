@@ -29,7 +29,7 @@ one edit, and names that break the naming rule:
 - a reader of outside text past the one reader of user files, or of per-text index lines past lexindex_line
   (the rules and the places they allow are in outside_text_rules.py);
 - a case rule written again with character codes, past the one fold of src/toolkit/case_rules.h (the rule
-  and the places it allows are in case_fold_rules.py).
+  and the places it allows are in case_fold_rules.py), and a row of those places that allows nothing.
 The folders of the resource folder are read from resource_paths.h itself. Usage: check_house_rules.py ROOT"""
 import pathlib
 import re
@@ -39,7 +39,7 @@ from french_words import french_words, listed
 from house_names import french_words_in, name_words, our_enumerators, our_function_names, our_lambda_names, \
     our_type_names
 from house_tab_cuts import HeaderNames, hand_tab_cuts
-from case_fold_rules import case_by_codes
+from case_fold_rules import case_by_codes, unused_allowances
 from outside_text_rules import breaks as outside_text_breaks
 from source_scan import bare_code, code_without_comments, line_of, literals, product_sources
 
@@ -234,6 +234,9 @@ for path in product_sources(root):
     for at, kind, name, words in french_name_faults(text, french, system_names, system_runs):
         bad.append(f"{where}:{line_of(text, at)}: French {kind} name \"{name}\" ({', '.join(words)}): name "
                    f"it in English and add it to scripts/rename_names.py")
+# The rows of the case ban describe this repository's tree: over it, a row whose file is gone is named too.
+for where, message in unused_allowances(root, root.resolve() == scripts.parent):
+    bad.append(f"{where}:1: {message}")
 for path in unlisted_fuzz_targets():
     bad.append(f"{path.relative_to(root)}:1: fuzz target not listed in fuzz/targets.cmake: it is neither built "
                f"nor replayed")

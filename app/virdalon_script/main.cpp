@@ -6,6 +6,7 @@
 //   --full-disk-at N      the N-th write of the file system, and every later one, fails as on a full disk
 //   --write-log FILE      every write the file system counts, one a line
 //   --states FILE         the files of the script's folder that changed, after each line
+//   --box-log FILE        every box, prompt and file dialog shown, with its script line
 
 #include "hidden_command.h"
 #include "platform/text.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     vd::prepare_process();
     if (const auto status = vd::run_hidden_command(argc, argv)) return *status;
     constexpr const char* usage =
-        "usage: virdalon-script [--lenient] [--full-disk-at N] [--write-log FILE] [--states FILE] SCRIPT\n";
+        "usage: virdalon-script [--lenient] [--full-disk-at N] [--write-log FILE] [--states FILE] [--box-log FILE] SCRIPT\n";
     vd::script::RunOptions options;
     int at = 1;
     for (; at < argc - 1; ++at) {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             options.write_log = value;
         } else if (option == "--states") {
             options.states = value;
+        } else if (option == "--box-log") {
+            options.box_log = value;
         } else {
             break;
         }

@@ -1,5 +1,7 @@
 #include "script_runner.h"
 
+#include "drive_path_boxes.h"
+
 #include "platform/files.h"
 #include "platform/headless_services.h"
 #include "platform/numbers.h"
@@ -114,6 +116,9 @@ struct ScriptRunner::State {
     int current_line = 0;
     std::ofstream write_log;
     std::ofstream states;
+    std::ofstream box_log;
+    // The first box or prompt of the line in hand that named a drive path: the line fails once it has run.
+    std::optional<std::string> drive_path_box;
     std::map<std::string, std::string> known_files;  // relative path -> checksum, at the last snapshot
     std::set<std::string> known_folders;
 
@@ -592,12 +597,25 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folde
     state_->dialogs.cancel_unscripted(state_->options.lenient);
     if (!state_->options.write_log.empty()) state_->write_log.open(state_->options.write_log, std::ios::binary);
     if (!state_->options.states.empty()) state_->states.open(state_->options.states, std::ios::binary);
+    if (!state_->options.box_log.empty()) state_->box_log.open(state_->options.box_log, std::ios::binary);
     // The messages that name a result show it under the script's folder, as "~/d/...", whatever machine
     // or folder the script runs in.
     std::error_code error;
     const std::filesystem::path home = std::filesystem::absolute(state_->folder, error);
     state_->drives.set_home((error ? state_->folder : home).lexically_normal());
     state_->dialogs.set_sink([this](const DialogRecord& r) {
+        State& s = *state_;
+        if (r.kind != DialogRecord::Kind::open_file && !s.drive_path_box) {
+            if (auto named = drive_path_named(r.text)) s.drive_path_box = std::move(named);
+            else if (auto titled = drive_path_named(r.title)) s.drive_path_box = std::move(titled);
+        }
+        if (s.box_log.is_open()) {
+            const char* kind = r.kind == DialogRecord::Kind::message ? "message"
+                               : r.kind == DialogRecord::Kind::input ? "prompt"
+                                                                     : "file";
+            s.box_log << s.current_line << '\t' << kind << '\t' << to_utf8(escape(r.text)) << '\n';
+            s.box_log.flush();
+        }
         switch (r.kind) {
             case DialogRecord::Kind::message:
                 state_->emit("MESSAGE: " + escape(r.text));
@@ -627,6 +645,9 @@ void ScriptRunner::run(const std::vector<ScriptLine>& lines) {
             throw ScriptError(line.number, e.what());
         }
         if (s.states.is_open() && s.app) s.snapshot(line.number);
+        if (s.drive_path_box)
+            throw ScriptError(line.number, "a box names a path as the program spells it, not as \"~/...\" "
+                                           "(shown_path): \"" + to_utf8(escape(*s.drive_path_box)) + "\"");
         if (s.options.full_disk_at != 0 && s.app && s.headless.services_files() && s.headless.services_files()->disk_filled()) {
             s.out << "FULL DISK at write " << s.options.full_disk_at << '\n';
             break;

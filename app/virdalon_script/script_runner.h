@@ -31,6 +31,10 @@ struct RunOptions {
     // (`-` for one removed), then one `relative path/ TAB folder` a folder made or `-` removed. The
     // checksum is the 64-bit FNV-1a of the bytes, in hexadecimal.
     std::filesystem::path states;
+    // When set, every message box, input box and open-file dialog shown goes to this file, one a line:
+    // script line TAB kind (`message`, `prompt`, `file`) TAB its text as the output prints it (UTF-8),
+    // so that a sweep tells which command showed which box.
+    std::filesystem::path box_log;
 };
 
 class ScriptRunner {
@@ -43,7 +47,7 @@ public:
 
     // Runs the lines until the end of the script or of the application. Throws ScriptError for a
     // line that cannot run: an unknown action or target, a dialog with no scripted answer, an unmet
-    // expectation.
+    // expectation, a box or prompt that names a drive path (drive_path_boxes.h).
     void run(const std::vector<ScriptLine>& lines);
 
 private:

@@ -2,7 +2,8 @@
 // (code TAB group) then the user's list of forms (a form, then what follows a TAB), read as the user saved it.
 //
 // Promised: a groups line without TAB, or whose code is no number from 0 to 255 or whose group is no
-// number, fails naming the groups file and the line; otherwise each form's variants are distinct strings
+// number, fails naming the groups file and the line; a list of forms in UTF-16 is refused with what to
+// do, naming it; otherwise each form's variants are distinct strings
 // of its length that differ from it only at places where a chain of groups leads from its character to
 // theirs, and at six places at most (one change, then up to five rounds). Forms of more than eight
 // characters are left out here: with large groups their variants run to millions, which a run of seconds
@@ -61,7 +62,17 @@ VD_FUZZ_ENTRY(accent_variants) {
     Chains chains(groups);
     const std::string forms_path = (scratch.path() / "formes.txt").string();
     fuzz::put_file(forms_path, forms_text);
-    for (const std::string& line : read_user_lines(files, forms_path)) {
+    std::vector<std::string> forms;
+    try {
+        forms = read_user_lines(files, forms_path);
+    } catch (const Failure& f) {
+        // Any list is read but one in UTF-16, which the one reader refuses with what to do.
+        fuzz::check_failure(f);
+        fuzz::check(is_utf16_text(forms_text) && std::string_view(f.what()).find("UTF-16") != std::string_view::npos,
+                    "a list of forms is read, but one in UTF-16");
+        return 0;
+    }
+    for (const std::string& line : forms) {
         const std::string_view forme = std::string_view(line).substr(0, line.find('\t'));
         if (forme.size() > 8) continue;
         std::set<std::string_view> seen;

@@ -1,9 +1,11 @@
 // The list of candidates that "Identification composés" starts from (a file the user chooses), read by
 // read_candidates (read_user_lines, in a scratch folder) with a limit the first byte sets (0 to 15).
 //
-// Promised: never a failure; the candidates are the text before the first TAB of the file's lines without
-// the typed blanks at its ends, in order, the first `limit` of them, and `cut` says whether the file held more lines; the same words
-// saved in UTF-8 give the same candidates.
+// Promised: no failure but the refusal of a list in UTF-16; the candidates are the text before the first
+// TAB of the file's lines as the one reader reads them (a NUL byte a blank), without the typed blanks at
+// its ends, in order, the first `limit`
+// of them, and `cut` says whether the file held more lines; the words read, saved again in UTF-8, give
+// the same candidates.
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/statistics_checks.h"
@@ -30,6 +32,7 @@ VD_FUZZ_ENTRY(compound_candidates) {
         // Any list is read but one in UTF-16, which the one reader refuses with what to do.
         fuzz::check(is_utf16_text(input) && std::string_view(f.what()).find("UTF-16") != std::string_view::npos,
                     "any list is read, but one in UTF-16");
+        return 0;
     }
     std::string text;
     read_as_windows_1252(input, text);
@@ -39,7 +42,9 @@ VD_FUZZ_ENTRY(compound_candidates) {
     for (std::size_t i = 0; i < list.candidates.size(); ++i)
         fuzz::check(list.candidates[i] == trim_typed_blanks(lines[i].substr(0, lines[i].find('\t'))),
                     "a candidate is its line before the first TAB, without typed blanks at its ends");
-    // The same text saved in UTF-8 (a soft hyphen aside, which a UTF-8 file drops inside a word).
+    fuzz::check(text.find('\0') == std::string::npos, "a NUL byte is read as a blank");
+    // The same text saved in UTF-8 (a soft hyphen aside, which a UTF-8 file drops inside a word): it holds
+    // no NUL byte, which alone could make it look like UTF-16.
     if (text.find('\xAD') != std::string::npos) return 0;
     fuzz::put_file(scratch.path() / "CANDIDATS.txt", to_utf8(text));
     fuzz::check(read_candidates(files, path, limit).candidates == list.candidates, "UTF-8 gives the same candidates");

@@ -60,7 +60,7 @@ VD_FUZZ_ENTRY(compound_integration) {
     CompoundTables composes;
     CompoundIntegrationCounts counts;
     try {
-        counts = integrate_compounds(files, kelmo_res, "c:/SEQUENCES.txt", input, composes);
+        counts = integrate_compounds(files, kelmo_res, "20240102_030405", "c:/SEQUENCES.txt", input, composes).counts;
     } catch (const Failure&) {
         return 0;
     }

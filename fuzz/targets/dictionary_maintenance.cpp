@@ -71,7 +71,9 @@ VD_FUZZ_ENTRY(dictionary_maintenance) {
     drives.map('c', scratch.path());
     const FileSystem files(drives);
     const std::string kelmo_res = resource_prefix("c");
-    const IntegrationCounts counts = integrate_into_resource_dictionary(files, kelmo_res, "20240102_030405", *contributions);
+    DictionaryWritten written;
+    const IntegrationCounts counts =
+        integrate_into_resource_dictionary(files, kelmo_res, "20240102_030405", *contributions, written);
     fuzz::check(counts.entrees_ajoutees <= counts.nb_interpretations && counts.nb_interpretations <= counts.compteur_lignes,
                 "no more entries than interpretations, nor interpretations than propositions");
 

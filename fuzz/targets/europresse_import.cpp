@@ -5,9 +5,10 @@
 // none. The first half of the input as a journal and the second as a date give a journal-day name that
 // the disk holds with the XML export's suffix added, whose journal part is the same for every date; a
 // journal line gives the same journal with blanks or no-break spaces around it, spelt as the file name
-// spells it. The input's first line as the body of articles saved in UTF-8 and in Windows-1252, joined
-// in one export file, gives one article text; as a short article of a UTF-8 export, it is read in the
-// set of its export piece.
+// spells it, and holds no soft hyphen. The input's first line as the body of articles saved in UTF-8
+// and in Windows-1252 (its soft hyphens written as references there), joined in one export file with or
+// without a line end between them, gives one article text; as a short article of a UTF-8 export, it is
+// read in the set of its export piece.
 
 #include "corpus_tools/europresse_heading.h"
 #include "corpus_tools/europresse_import.h"
@@ -59,6 +60,7 @@ VD_FUZZ_ENTRY(europresse_import) {
             fuzz::check(plain.journal == padded.journal && plain.journal_problem == padded.journal_problem,
                         "blanks and no-break spaces around the journal line change nothing");
         fuzz::check(plain.journal == as_file_name(plain.journal), "a journal is spelt as its file name spells it");
+        fuzz::check(plain.journal.find('\xAD') == std::string::npos, "a journal keeps no soft hyphen");
     }
     int exports = 0;
     for (int file = 1; file <= 3 && !input.empty(); ++file) {
@@ -116,25 +118,36 @@ VD_FUZZ_ENTRY(europresse_import) {
     fuzz::check(headers >= static_cast<std::size_t>(counts.articles - counts.without_journal),
                 "every article with a journal line reaches a journal-day file");
 
-    // Two exports joined with `cat`, one saved in UTF-8 and a longer one in Windows-1252, give the same
-    // article whichever set it was saved in: the input's first line as the body of each article (its
-    // soft hyphens made hyphens, which are no characters of a UTF-8 word), unless the Windows-1252 body
-    // reads by itself as UTF-8.
+    // Two exports joined with `cat`, one saved in UTF-8 and a longer one in Windows-1252, with or without a
+    // line end between them, give the same article whichever set it was saved in: the input's first line
+    // as the body of each article, its soft hyphens written "&#173;" in the Windows-1252 export (which
+    // reads them as a UTF-8 file's), unless that body reads by itself as UTF-8, or opens with "*/" (the
+    // export's own end of an article).
     std::string body(fuzz::bytes_of(data, size).substr(0, 300));
     body.resize(std::min(body.size(), body.find_first_of(std::string_view("\r\n\0", 3))));
-    for (char& c : body)
-        if (c == '\xAD') c = '-';
-    if (source_charset(body) != SourceCharset::utf8) {
-        const std::string article = "Le Soir\r\nMonde, jeudi 5 mars 2013\r\n" + body + "\r\n*/ conventions.\r\n";
-        fs::remove_all(corpus);
-        fs::create_directories(corpus + "/ARCHIVE/1");
-        files.write_file(corpus + "/ARCHIVE/1/1.txt",
-                         to_utf8("Titre\r\n" + article) + "Titre\r\n" + article + "\r\nid\r\n" + article);
-        const EuropresseCounts joined = import_europresse(files, corpus, months, "240101_1200");
-        fuzz::check(joined.articles == 3, "a joined export gives the articles of both");
-        const std::string first = files.read_file(corpus + "/ARTICLES/1.txt");
-        fuzz::check(first == files.read_file(corpus + "/ARTICLES/2.txt") && first == files.read_file(corpus + "/ARTICLES/3.txt"),
-                    "each export joined in one file is read in its own set");
+    std::string referenced;
+    for (const char c : body) {
+        if (c == '\xAD') referenced += "&#173;";
+        else referenced += c;
+    }
+    if (source_charset(referenced) != SourceCharset::utf8 && !body.starts_with("*/")) {
+        const auto article = [](std::string_view text) {
+            return "Le Soir\r\nMonde, jeudi 5 mars 2013\r\n" + std::string(text) + "\r\n*/ conventions.\r\n";
+        };
+        std::string utf8_export = to_utf8("Titre\r\n" + article(body));
+        for (const bool glued : {false, true}) {
+            if (glued) utf8_export.resize(utf8_export.size() - 2);
+            fs::remove_all(corpus);
+            fs::create_directories(corpus + "/ARCHIVE/1");
+            files.write_file(corpus + "/ARCHIVE/1/1.txt",
+                             utf8_export + "Titre\r\n" + article(referenced) + "\r\nid\r\n" + article(referenced));
+            const EuropresseCounts joined = import_europresse(files, corpus, months, "240101_1200");
+            fuzz::check(joined.articles == 3, "a joined export gives the articles of both");
+            const std::string first = files.read_file(corpus + "/ARTICLES/1.txt");
+            fuzz::check(first == files.read_file(corpus + "/ARTICLES/2.txt") &&
+                            first == files.read_file(corpus + "/ARTICLES/3.txt"),
+                        "each export joined in one file is read in its own set");
+        }
     }
 
     // An article follows its export piece: the input's first line as a short article after a long one
@@ -149,8 +162,9 @@ VD_FUZZ_ENTRY(europresse_import) {
         ConversionLosses lost;
         std::string converted;
         CONVERTIR_UTF8_ANSI(body, converted, &lost);
+        take_soft_hyphen_references(converted);
         const bool one_line = !converted.empty() && converted != "\t" && converted.find_first_of("\r\n") == std::string::npos;
-        if (source_charset(text) == SourceCharset::utf8 && one_line) {
+        if (source_charset(text) == SourceCharset::utf8 && one_line && !body.starts_with("*/")) {
             fs::remove_all(corpus);
             fs::create_directories(corpus + "/ARCHIVE/1");
             files.write_file(corpus + "/ARCHIVE/1/1.txt", text);

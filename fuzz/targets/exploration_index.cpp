@@ -302,7 +302,7 @@ void mark(std::string_view input) {
     const bool names_version = input.starts_with("virdalon_index ");
     switch (read.state) {
         case IndexMark::State::current:
-            fuzz::check(input == index_mark_text(read.identity, read.texts), "a mark of this version is the mark written");
+            fuzz::check(input == index_mark_text(read.identity, read.corpus), "a mark of this version is the mark written");
             break;
         case IndexMark::State::earlier:
         case IndexMark::State::later:
@@ -316,7 +316,9 @@ void mark(std::string_view input) {
 // The identity the opening recomputes is that of the files whatever order they are met in, none while one
 // of them is missing, and another when a byte of one of them changes: the files are pieces of `input`.
 void identity(std::string_view input) {
-    const std::vector<std::string>& names = identity_files();
+    // The metadata named by its index.txt, the first file met.
+    const std::string metadata_names = "DATE\r\nTITRE\r\n";
+    const std::vector<std::string> names = index_files::identity_files(metadata_names);
     std::vector<std::string> files(names.size());
     for (std::size_t i = 0; i < names.size() && !input.empty(); ++i) {
         const std::size_t cut = std::min<std::size_t>(input.size(), static_cast<unsigned char>(input[0]) % 8);
@@ -326,6 +328,9 @@ void identity(std::string_view input) {
     std::vector<FileSum> in_order;
     IdentitySums met_backwards, one_missing;
     for (std::size_t i = 0; i < names.size(); ++i) in_order.push_back(file_sum(files[i]));
+    const auto index_txt = std::find(names.begin(), names.end(), metadata_names_path());
+    files[static_cast<std::size_t>(index_txt - names.begin())] = metadata_names;
+    for (std::size_t i = 0; i < names.size(); ++i) in_order[i] = file_sum(files[i]);
     for (std::size_t i = names.size(); i-- > 0;) {
         met_backwards.add(names[i], files[i]);
         if (i != 0) one_missing.add(names[i], files[i]);

@@ -176,11 +176,14 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
     const IndexMark mark = index_mark_of(files, dossier_index);
     fuzz::check(mark.state == IndexMark::State::current, "the mark Indexer writes is of this version");
     std::vector<FileSum> identity_sums;
-    for (const std::string& name : identity_files()) identity_sums.push_back(file_sum(files.read_file(dossier_index + "/" + name)));
+    const std::string metadata_names = files.read_file(dossier_index + "/" + metadata_names_path());
+    for (const std::string& name : index_files::identity_files(metadata_names))
+        identity_sums.push_back(file_sum(files.read_file(dossier_index + "/" + name)));
     fuzz::check(mark.identity == index_identity(identity_sums) && manifest.identity == mark.identity &&
                     mark.identity == index_identity_of(files, dossier_index),
                 "the mark and the manifest name the index by the files the opening reads");
-    fuzz::check(!corpus_changed(files, dossier_index, mark), "an index just made is not older than its texts");
+    fuzz::check(mark.corpus == corpus_state(files, folder_of(dossier_index), {"T"}),
+                "the mark records the corpus the index was made from, as it is");
     // The record opens, and reads every number through the proof of its block.
     const UnitRecord record = UnitRecord::load(files, dossier_index, tokens, mark.identity);
     fuzz::check(record.present(), "the record Indexer writes is read");

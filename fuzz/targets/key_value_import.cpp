@@ -1,13 +1,18 @@
 // The import of sources whose documents open with "key : value" blocks: the input is two source files
 // one after the other (cut at the first NUL byte), the second reading on with what the first left open;
-// each is read as UTF-8 when its valid UTF-8 sequences outnumber its stray bytes (each stray byte then
-// its Windows-1252 character), as Windows-1252 otherwise; the first again in UTF-16 gives nothing.
+// each document is read as UTF-8 when its valid UTF-8 sequences outnumber its stray bytes (each stray
+// byte then its Windows-1252 character), as Windows-1252 otherwise, so that a source whose documents are
+// all in one set reads as that set decided on the whole; the first again in UTF-16 gives nothing. The
+// input's first line as a header value and a text line, in a document saved in UTF-8 before the same in
+// Windows-1252 (its soft hyphens written "&#173;"), gives one header and one text.
 
 #include "corpus_tools/key_value_import.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/utf8_conversion.h"
+
+#include <algorithm>
 
 using namespace vd;
 
@@ -22,14 +27,19 @@ VD_FUZZ_ENTRY(key_value_import) {
     std::vector<std::string_view> lines;
     for (const std::string_view source : sources) {
         const std::size_t before = out.size();
-        const SourceCharset charset = append_key_value_source(source, months, state, out);
-        // The source is read in one set, decided on the whole: a Windows-1252 source keeps its bytes (but a
-        // leading byte-order mark).
-        fuzz::check(charset == source_charset(source), "the set is the one decided on the whole source");
+        const KeyValueSourceRead read = append_key_value_source(source, months, state, out);
+        // Documents all in one set are read in the set decided on the whole source; a Windows-1252
+        // source keeps its bytes (but a leading byte-order mark, and a NUL byte, which is a blank).
+        if (read.mixed) continue;
+        fuzz::check(read.charset == source_charset(source), "a source in one set is read in the set decided on the whole");
         std::string text;
         read_as_windows_1252(source, text);
-        if (charset == SourceCharset::windows_1252)
-            fuzz::check(text == without_byte_order_mark(source), "a Windows-1252 source is read as it is, but a leading mark");
+        if (read.charset == SourceCharset::windows_1252) {
+            std::string kept(without_byte_order_mark(source));
+            std::replace(kept.begin(), kept.end(), '\0', ' ');
+            fuzz::check(text == kept, "a Windows-1252 source is read as it is, but a leading mark");
+        }
+        take_soft_hyphen_references(text);
         // A line that is no "key : value" line is text: it comes out whole, on a line of its own.
         const std::string_view added = std::string_view(out).substr(before);
         std::size_t from = 0;
@@ -55,9 +65,32 @@ VD_FUZZ_ENTRY(key_value_import) {
         if (!is_utf16_text(utf16)) continue;
         const std::string before = out;
         const bool was_open = state.in_header;
-        fuzz::check(append_key_value_source(utf16, months, state, out) == SourceCharset::utf16 && out == before &&
+        fuzz::check(append_key_value_source(utf16, months, state, out).charset == SourceCharset::utf16 && out == before &&
                         state.in_header == was_open,
                     "a UTF-16 source is skipped: nothing written, nothing opened or closed");
+    }
+
+    // A document saved in UTF-8 before two in Windows-1252, joined in one source, read each in its own
+    // set: the three give one header and one text line, the input's first line (without a ":", which
+    // would make it a metadata line) as the value of "Auteur" and as the text; a soft hyphen written as a
+    // reference is the one the UTF-8 document holds.
+    std::string line(sources[0].substr(0, sources[0].find_first_of("\r\n")));
+    std::string referenced;
+    for (const char c : line) {
+        if (c == '\xAD') referenced += "&#173;";
+        else referenced += c;
+    }
+    if (line.find(':') == std::string::npos && source_charset(referenced) != SourceCharset::utf8) {
+        const auto document = [](std::string_view text) {
+            return "Source : x\r\nAuteur : " + std::string(text) + "\r\nTexte-article :\r\n" + std::string(text) + "\r\n";
+        };
+        KeyValueState joined_state;
+        std::string joined;
+        append_key_value_source(to_utf8(document(line)) + document(referenced) + document(referenced), months,
+                                joined_state, joined);
+        fuzz::check(joined.size() % 3 == 0 && joined.substr(0, joined.size() / 3) == joined.substr(joined.size() / 3, joined.size() / 3) &&
+                        joined.substr(0, joined.size() / 3) == joined.substr(2 * joined.size() / 3),
+                    "each document of a joined source is read in its own set");
     }
     return 0;
 }

@@ -6,7 +6,8 @@
 // a count that is no 32-bit whole number fails, naming the entry or the file; a name of fewer than three
 // "_" pieces or without a whole year fails with the refusal that names the first such name and the name
 // it needs; otherwise LONPARTS.txt gives, for each year 1981 to 2015, the sum of the counts of the
-// entries of that year.
+// entries of that year, and the years outside the range are returned with their sums; when no entry's
+// year lies in the range, nothing is written.
 
 #include <algorithm>
 #include <map>
@@ -85,8 +86,9 @@ VD_FUZZ_ENTRY(partition_lengths) {
         if (total && year_of(name)) totals[*year_of(name)] += *total;
     }
 
+    PartitionLengths lengths;
     try {
-        measure_partition_lengths(files, corpus.string(), names);
+        lengths = measure_partition_lengths(files, corpus.string(), names);
     } catch (const Failure& f) {
         fuzz::check(fails, "only a bad name, a missing index or a bad count fails");
         // Every name a file name, the first that gives no year is refused by its name.
@@ -100,6 +102,14 @@ VD_FUZZ_ENTRY(partition_lengths) {
         return 0;
     }
     fuzz::check(!fails, "a bad name, a missing index or a bad count fails");
+    std::map<long long, long long> outside;
+    for (const auto& [year, total] : totals)
+        if (year < lonparts_first_year || year > lonparts_last_year) outside.emplace(year, total);
+    fuzz::check(lengths.left_out == outside, "the years outside the range with their counts");
+    if (outside.size() == totals.size()) {
+        fuzz::check(lengths.written.empty() && !fs::exists(corpus / "LONPARTS.txt"), "no year in the range, no file");
+        return 0;
+    }
     std::string expected;
     for (long long year = lonparts_first_year; year <= lonparts_last_year; ++year) {
         append_whole(expected, year);

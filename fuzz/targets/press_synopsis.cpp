@@ -6,10 +6,11 @@
 //
 // Promised, phase 1: the list is refused naming its line, or SYNOPSIS.txt counts the issues of each
 // source per year 1994 to 2013 (sources in the order of their first existing issue) and LIMITES.txt
-// gives six lines of source, first and last year with an issue. Phase 2: limits that are not whole
-// numbers fail naming LIMITES.txt and the line (never those phase 1 wrote); otherwise every existing
-// issue of the six titles is listed once, every missing day within a title's limits is listed, and the
-// weekday table counts each title's issues.
+// gives six lines of source, first and last year with an issue; the sources past the sixth, which it
+// leaves out, are named. Phase 2: limits that are not whole numbers fail naming LIMITES.txt and the line
+// (never those phase 1 wrote); otherwise every existing issue of the six titles is listed once, every
+// missing day within a title's limits is listed, the weekday table counts each title's issues, and the
+// titles with issues but no line of limits are named.
 
 #include <map>
 #include <set>
@@ -50,11 +51,14 @@ std::optional<std::int64_t> issue_year(std::string_view folded, std::string_view
 }
 
 // The limits of a title in LIMITES.txt, as a whole line's fields give them: the first line whose first
-// field is the title; nothing when no line is.
-std::optional<std::pair<long long, long long>> limits_of(std::string_view limits, std::string_view title, bool& malformed) {
+// field is the title (`named`); 0 and 0 when no line is; nothing when its limits are no numbers.
+std::optional<std::pair<long long, long long>> limits_of(std::string_view limits, std::string_view title, bool& malformed,
+                                                         bool& named) {
+    named = false;
     for (const std::string_view line : fuzz::lines_of(limits)) {
         const std::vector<std::string_view> fields = fuzz::fields_of(line);
         if (fields[0] != title) continue;
+        named = true;
         const auto first = parse_whole(fields.size() > 1 ? fields[1] : std::string_view{});
         const auto last = parse_whole(fields.size() > 2 ? fields[2] : std::string_view{});
         malformed = !first || !last;
@@ -68,13 +72,17 @@ void phase_two(const FileSystem& files, const fs::path& corpus, const std::set<s
     const std::string limits = fuzz::file_bytes(corpus / "STRUCTURE" / "LIMITES.txt");
     bool malformed = false;
     std::vector<std::pair<long long, long long>> title_limits;
+    std::vector<bool> named;
     for (const std::string_view title : synopsis_titles) {
-        const auto l = limits_of(limits, title, malformed);
+        bool has_line = false;
+        const auto l = limits_of(limits, title, malformed, has_line);
         if (malformed) break;
         title_limits.push_back(*l);
+        named.push_back(has_line);
     }
+    std::vector<std::string_view> without_limits;
     try {
-        check_press_issues(files, corpus.string());
+        without_limits = check_press_issues(files, corpus.string());
     } catch (const Failure& f) {
         fuzz::check(malformed && name_of(f.file()) == "LIMITES.txt" && f.line() >= 1, "only limits that are no numbers fail");
         return;
@@ -98,6 +106,10 @@ void phase_two(const FileSystem& files, const fs::path& corpus, const std::set<s
         per_title.push_back(title_issues);
     }
     fuzz::check(listed.size() == issues, "every existing issue listed once");
+    std::vector<std::string_view> unlimited;
+    for (std::size_t t = 0; t < synopsis_titles.size(); ++t)
+        if (per_title[t] > 0 && !named[t]) unlimited.push_back(synopsis_titles[t]);
+    fuzz::check(without_limits == unlimited, "the titles with issues and no line of limits are named");
     for (const std::string_view line : listed) {
         const std::vector<std::string_view> fields = fuzz::fields_of(line);
         fuzz::check(fields.size() == 4 && existing.contains(folded_name(fields[1])) &&
@@ -125,8 +137,9 @@ void phase_one(const FileSystem& files, const fs::path& corpus, ListMembers& lis
     } catch (const Failure&) {
         names.clear();
     }
+    std::vector<std::string> left_out;
     try {
-        write_press_synopsis(files, list);
+        left_out = write_press_synopsis(files, list);
     } catch (const Failure& f) {
         fuzz::check(names.empty() && f.file() == list.chemin_fichier && f.line() >= 1, "a refused name fails with its line");
         return;
@@ -167,6 +180,9 @@ void phase_one(const FileSystem& files, const fs::path& corpus, ListMembers& lis
     }
     fuzz::check(fuzz::file_bytes(corpus / "STRUCTURE" / "SYNOPSIS.txt") == synopsis, "the issues per source and year");
     fuzz::check(fuzz::file_bytes(corpus / "STRUCTURE" / "LIMITES.txt") == limits, "six lines of limits");
+    const std::size_t past = std::min(sources.size(), synopsis_titles.size());
+    fuzz::check(std::vector<std::string>(sources.begin() + static_cast<std::ptrdiff_t>(past), sources.end()) == left_out,
+                "the sources past the sixth are named");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // tables, its tagged text is indexed; the input is also indexed as it is, as a tagged text edited by
 // hand would be. Every tag that a splitter of any kind finds in a tagged line is a token the segmenter
 // wrote (markup of the text never reads as one), and the cut that the one-pass indexing takes from the
-// tokens is the cut of the line written. The lexicon of the tagged text lists every word whose form
-// opens with a letter of the set, Škoda and Ørsted as well as été, and no other.
+// tokens is the cut of the line written; no token holds a NUL byte, which parts words as a blank does.
+// The lexicon of the tagged text lists every word whose form opens with a letter of the set, Škoda and
+// Ørsted as well as été, and no other.
 
 #include "fuzz/fuzz_support.h"
 #include "toolkit/utf8_conversion.h"
@@ -130,6 +131,7 @@ VD_FUZZ_ENTRY(segmenter) {
             const ParsedTag p = ANALYSER_BALISE(tag);
             for (std::string_view value : {p.forme_balise, p.lemme_balise, p.code_x})
                 fuzz::check(value.find_first_of("<>") == std::string_view::npos, "no value of a tag holds < or >");
+            fuzz::check(p.forme_balise.find('\0') == std::string_view::npos, "a NUL byte parts words: no form holds one");
         }
         if (is_text_header(line)) {
             // A header holds no markup of its own: its first "<" opens it, its last ">" closes it (the

@@ -1,6 +1,7 @@
 // The import of a TEI file of debates: the input is the file. Each debate text accepted holds, for
 // each utterance, its header line and its text line, which keeps no markup of the file; the file is read
-// in the set decided on its whole bytes.
+// in the set decided on its whole bytes. The input's ASCII letters as a speaker give one label whether
+// written plainly or as character references, and as two words parted by markup give two words.
 
 #include "corpus_tools/tei_debates_import.h"
 #include "fuzz/fuzz_support.h"
@@ -32,6 +33,23 @@ VD_FUZZ_ENTRY(tei_import) {
         for (const std::string_view line : lines)
             if (plain && !line.starts_with("<VRDN_ATTR "))
                 fuzz::check(line.find('<') == std::string_view::npos, "an utterance keeps no markup");
+    }
+
+    std::string word, referenced;
+    for (const char c : source.substr(0, 64)) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) continue;
+        word += c;
+        referenced += "&#" + std::to_string(static_cast<int>(c)) + ";";
+    }
+    if (!word.empty()) {
+        const auto debate = [&](std::string_view who) {
+            return "<TEI><title>1990</title><argument><p>T</p></argument><u who=\"" + std::string(who) + "\">" + word +
+                   "<lb/>" + word + "<note>" + word + "</note></u></TEI>";
+        };
+        const std::vector<std::string> plain = import_tei_debates(debate(word), "debats.xml", speakers);
+        fuzz::check(plain.size() == 1 && plain == import_tei_debates(debate(referenced), "debats.xml", speakers),
+                    "a speaker written with character references is the speaker written plainly");
+        fuzz::check(plain[0].ends_with("\r\n" + word + " " + word + " " + word + " \r\n"), "markup parts two words");
     }
     return 0;
 }

@@ -35,6 +35,13 @@ std::string without_inner_soft_hyphens(std::string_view text, std::size_t kept =
     return out;
 }
 
+// `text` as a file from outside is read: each NUL byte a blank, which parts two words.
+std::string nul_as_blank(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '\0', ' ');
+    return out;
+}
+
 }  // namespace
 
 VD_FUZZ_ENTRY(utf8_conversion) {
@@ -67,10 +74,11 @@ VD_FUZZ_ENTRY(utf8_conversion) {
         fuzz::check(read.empty() && is_utf16_text(input), "UTF-16 gives no text");
     } else if (charset == SourceCharset::utf8) {
         fuzz::check(census.sequences > 0 && census.stray < census.sequences, "only text mostly UTF-8 is read as UTF-8");
-        fuzz::check(read == converted, "a UTF-8 file is converted");
+        fuzz::check(read == nul_as_blank(converted), "a UTF-8 file is converted, a NUL byte read as a blank");
     } else {
         fuzz::check(census.sequences == 0 || census.stray >= census.sequences, "text mostly UTF-8 is read as UTF-8");
-        fuzz::check(read == without_byte_order_mark(input), "a Windows-1252 file keeps every byte but a leading mark");
+        fuzz::check(read == nul_as_blank(without_byte_order_mark(input)),
+                    "a Windows-1252 file keeps every byte but a leading mark, a NUL byte read as a blank");
         fuzz::check((charset == SourceCharset::ascii) == (census.sequences == 0 && census.stray == 0),
                     "only ASCII text is said to be ASCII");
     }
@@ -102,9 +110,23 @@ VD_FUZZ_ENTRY(utf8_conversion) {
         const std::string_view piece = input.substr(input.size() / 2);
         std::string piece_text;
         read_in_charset(piece, SourceCharset::utf8, piece_text);
-        fuzz::check(piece_text == CONVERTIR_UTF8_ANSI(piece), "a piece read in UTF-8 is converted");
+        fuzz::check(piece_text == nul_as_blank(CONVERTIR_UTF8_ANSI(piece)), "a piece read in UTF-8 is converted");
         read_in_charset(piece, SourceCharset::windows_1252, piece_text);
-        fuzz::check(piece_text == without_byte_order_mark(piece), "a piece read in Windows-1252 keeps its bytes");
+        fuzz::check(piece_text == nul_as_blank(without_byte_order_mark(piece)), "a piece read in Windows-1252 keeps its bytes");
+    }
+
+    // A soft hyphen written as a reference in Windows-1252 text is the one a UTF-8 file holds: the input's
+    // soft hyphens written "&#173;" (or "&shy;") read back as the input saved in UTF-8 and converted.
+    if (input.find('&') == std::string_view::npos) {
+        for (const std::string_view reference : {"&#173;", "&shy;"}) {
+            std::string referenced;
+            for (const char c : input) {
+                if (c == '\xAD') referenced += reference;
+                else referenced += c;
+            }
+            take_soft_hyphen_references(referenced);
+            fuzz::check(referenced == without_inner_soft_hyphens(input), "a soft hyphen reference is the UTF-8 soft hyphen");
+        }
     }
 
     // Read as Windows-1252, written out in UTF-8 and converted back, the text comes back unchanged but
@@ -149,7 +171,7 @@ VD_FUZZ_ENTRY(utf8_conversion) {
             std::string mixed_read;
             if (source_charset(mixed) == SourceCharset::utf8) {
                 read_as_windows_1252(mixed, mixed_read);
-                fuzz::check(mixed_read == without_inner_soft_hyphens(input, at),
+                fuzz::check(mixed_read == nul_as_blank(without_inner_soft_hyphens(input, at)),
                             "a byte typed in Windows-1252 in a UTF-8 text is its character");
             }
         }

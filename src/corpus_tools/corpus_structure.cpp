@@ -151,6 +151,7 @@ StructureTotals write_structure_tables(const FileSystem& files, const ListMember
     folder.write("STRUCTURE_ART.txt", source_year_table(sources, &SourceCounts::words));
     folder.write("STRUCTURE_VOC.txt", source_year_table(sources, &SourceCounts::texts));
     folder.commit();
+    totals.folder = folder.path();
     return totals;
 }
 

@@ -32,6 +32,7 @@ inline constexpr std::int64_t last_table_year = 2013;
 struct StructureTotals {
     std::int64_t words = 0;
     std::int64_t texts = 0;
+    std::string folder;  // the STRUCTURE_<stamp> folder written
 };
 
 // For each name of the list, counts its texts (the lines of SORVEN_TT/NB_PARTITIONS/<name>.txt) and

@@ -9,6 +9,7 @@ namespace vd {
 namespace {
 
 constexpr std::string_view crlf = "\r\n";
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::string_view marked_line_start = "\r\n\xEF\xBB\xBF";
 
 // Whether a line feed of `text` ends a line without a carriage return before it.
@@ -37,16 +38,41 @@ std::string_view unread_export(std::string_view exported, std::string_view conve
     return articles == 0 ? "pb_separateur" : "";
 }
 
+namespace {
+
+// Just past the notice of the separator line that opens an article piece (not the first of a file), or
+// npos when the line holds none.
+std::size_t past_notice(std::string_view piece) {
+    const std::size_t notice = piece.find(notice_end);
+    return notice == std::string_view::npos ? notice : notice + notice_end.size();
+}
+
+// Whether text stands on the separator line past its notice (`after`: what follows "conventions."): the
+// first line of a second export glued to the last line of the first, as `cat` joins an export that ends
+// without a line end.
+bool glued_after_notice(std::string_view after) {
+    return after.substr(0, after.find(crlf)).find_first_not_of(" \t") != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string_view ArticlePieceReader::article_bytes(std::size_t j, std::string& buffer, std::size_t& drop) const {
     std::string_view piece = (*pieces_)[j];
     drop = 0;
     if (j == 0) return piece;
-    const std::size_t notice = piece.find(notice_end);
+    const std::size_t notice = past_notice(piece);
     if (notice == std::string_view::npos) {
         drop = 14;
         return piece;
     }
-    piece.remove_prefix(notice + notice_end.size());
+    piece.remove_prefix(notice);
+    // A second export glued to the separator line: its first line stands there, and goes as the first
+    // line of every export goes; the mark an editor put before it is no character of it.
+    if (glued_after_notice(piece)) {
+        if (!piece.starts_with(byte_order_mark)) return piece;
+        buffer.assign(piece.substr(byte_order_mark.size()));
+        return buffer;
+    }
     drop = 3;
     // The line after the separator line is the first of a second export when two are joined: the mark
     // an editor put before it is no character of it.
@@ -60,13 +86,14 @@ std::string_view ArticlePieceReader::article_bytes(std::size_t j, std::string& b
 
 bool ArticlePieceReader::opens_export(std::size_t j) const {
     const std::string_view piece = (*pieces_)[j];
-    const std::size_t notice = piece.find(notice_end);
+    const std::size_t notice = past_notice(piece);
+    if (notice != std::string_view::npos && glued_after_notice(piece.substr(notice))) return true;
     // The separator line ends at the first line end past its notice.
-    const std::size_t line_end = piece.find(crlf, notice == std::string_view::npos ? 0 : notice + notice_end.size());
+    const std::size_t line_end = piece.find(crlf, notice == std::string_view::npos ? 0 : notice);
     if (line_end == std::string_view::npos) return false;
     const std::string_view after = piece.substr(line_end + crlf.size());
     const std::string_view next_line = after.substr(0, after.find(crlf));
-    return next_line.starts_with("\xEF\xBB\xBF") || next_line.find_first_not_of(" \t") != std::string_view::npos;
+    return next_line.starts_with(byte_order_mark) || next_line.find_first_not_of(" \t") != std::string_view::npos;
 }
 
 void ArticlePieceReader::begin_export(const StringSplit& pieces) {
@@ -93,6 +120,7 @@ ArticleRead ArticlePieceReader::read(std::size_t j, std::string& out) {
     read.charset = reads_[j].charset;
     read.census = reads_[j].census;
     read_in_charset(piece, read.charset, converted_, &read.losses);
+    take_soft_hyphen_references(converted_);
 
     out.clear();
     const std::string_view text = drop < converted_.size() ? std::string_view(converted_).substr(drop) : std::string_view{};

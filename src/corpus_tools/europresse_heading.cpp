@@ -53,22 +53,12 @@ DateValue read_date_line(std::string_view date_line, const std::vector<std::stri
     return value;
 }
 
-// `journal` without the soft hyphens at the edges of its words: a break point marked where no word goes
-// on is no character, and "La Croix" followed by one would make a second journal.
-std::string without_edge_soft_hyphens(std::string_view journal) {
-    std::string out;
-    for (std::size_t i = 0; i < journal.size();) {
-        if (journal[i] != '\xAD') {
-            out += journal[i++];
-            continue;
-        }
-        std::size_t end = i;
-        while (end < journal.size() && journal[end] == '\xAD') ++end;
-        const bool word_before = !out.empty() && !is_typed_blank(out.back());
-        const bool word_after = end < journal.size() && !is_typed_blank(journal[end]);
-        if (word_before && word_after) out.append(journal.substr(i, end - i));
-        i = end;
-    }
+// `journal` without its soft hyphens: a break point marked inside or at the edge of a word is no
+// character of the journal's name, and "Le Télé" soft hyphen "gramme" (a Windows-1252 export keeps it
+// inside the word) or "La Croix" followed by one would make a second journal.
+std::string without_soft_hyphens(std::string_view journal) {
+    std::string out(journal);
+    std::erase(out, '\xAD');
     return out;
 }
 
@@ -92,7 +82,7 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 
     // A blank or a no-break space left at the end of the line would make a second journal of the same
     // name ("Le_Monde_").
-    const std::string unmarked = without_edge_soft_hyphens(journal_line.substr(0, journal_line.find(',')));
+    const std::string unmarked = without_soft_hyphens(journal_line.substr(0, journal_line.find(',')));
     const std::string_view journal = trim_typed_blanks(unmarked);
     if (journal.empty()) {
         heading.journal_problem = true;

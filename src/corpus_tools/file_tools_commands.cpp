@@ -35,17 +35,8 @@ std::string beside(std::string_view path, std::string_view ending) {
     return out;
 }
 
-// The result `path` named in a box when an earlier result held the plain name `plain`, so that the user
-// looks for it beside the earlier one: empty otherwise, the box kept as it was.
-std::string named_if_beside(const FileSystem& files, std::string_view plain, std::string_view path) {
-    if (plain == path) return {};
-    return "\r\n" + written_file(files, path);
-}
-
-// The box of a command that ends without a word: the file named when it went beside an earlier one.
-void show_if_beside(Services& services, std::string_view plain, std::string_view path) {
-    if (plain != path) services.dialogs.message(written_file(services.files, path));
-}
+// A box's last line: the file the command wrote, "_2" and all beside an earlier one.
+std::string named(const FileSystem& files, std::string_view path) { return "\r\n" + written_file(files, path); }
 
 // "dd/mm/yyyy", the short date of the journal issues.
 std::string short_date(const LocalTime& t) {
@@ -106,14 +97,14 @@ void FileToolsCommands::smn_xmltxm_Click() {
         throw;
     }
     bar.hide();
-    // Beside an earlier export: the box says where this one went.
-    std::string beside_earlier;
-    if (!totals.txm_folder.empty() && totals.txm_folder != form_.dossier_liste + "/ARCHIVE_XMLTXM")
-        beside_earlier = "\r\n" + written_in_folder(services.files, form_.dossier_liste,
-                                                     {std::string(name_of(totals.txm_folder)),
-                                                      std::string(name_of(totals.tei_folder))});
+    // The two folders written ("_2" beside an earlier export's), none when no document was.
+    std::string folders_written;
+    if (!totals.txm_folder.empty())
+        folders_written = "\r\n" + written_in_folder(services.files, form_.dossier_liste,
+                                                      {std::string(name_of(totals.txm_folder)),
+                                                       std::string(name_of(totals.tei_folder))});
     if (totals.unwritten.empty()) {
-        services.dialogs.message(std::string("Terminé"_w) + beside_earlier);
+        services.dialogs.message(std::string("Terminé"_w) + folders_written);
         return;
     }
     // What could not be written comes first, and no end is claimed over it: what was written is said
@@ -133,7 +124,7 @@ void FileToolsCommands::smn_xmltxm_Click() {
     } else {
         message += "Documents exportés : "_w;
         append_whole(message, totals.documents);
-        message += beside_earlier;
+        message += folders_written;
     }
     services.dialogs.message(message);
 }
@@ -144,7 +135,7 @@ void FileToolsCommands::smn_catados_Click() {
     const Catalogue written = catalogue_folder_files(files, form_.dossier_liste, form_.tab_liste.front());
     std::string message("Terminé. "_w);
     append_count(message, static_cast<long long>(written.count), "fichier", "fichiers");
-    message += named_if_beside(files, form_.dossier_liste + "/LISTE_FICHIERS.txt", written.path);
+    message += named(files, written.path);
     form_.services.dialogs.message(message);
 }
 
@@ -156,7 +147,7 @@ void FileToolsCommands::smn_catdos_Click() {
     std::string message("Terminé. "_w);
     append_count(message, static_cast<long long>(written.count), "dossier. ", "dossiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
-    message += named_if_beside(services.files, form_.dossier_liste + "/CATALOGUE_DOSSIERS.txt", written.path);
+    message += named(services.files, written.path);
     services.dialogs.message(message);
 }
 
@@ -168,8 +159,7 @@ void FileToolsCommands::smn_catdos2_Click() {
     std::string message("Terminé. "_w);
     append_count(message, static_cast<long long>(written.count), "fichier. ", "fichiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
-    message += named_if_beside(services.files, form_.dossier_liste + "/" + form_.tab_liste.front() + "_CATALOGUE.txt",
-                               written.path);
+    message += named(services.files, written.path);
     services.dialogs.message(message);
 }
 
@@ -181,11 +171,10 @@ void FileToolsCommands::smn_utf8_Click() {
     const auto heure_debut = services.clock.monotonic();
     CharsetTally read;
     const std::string converted = convert_utf8_lines(services.files, *path, &read);
-    const std::string plain = beside(*path, "_ANSI.txt");
-    const std::string written = unused_path(services.files, plain);
+    const std::string written = unused_path(services.files, beside(*path, "_ANSI.txt"));
     services.files.write_file(written, converted);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             read.note(SourceCharset::utf8) + named_if_beside(services.files, plain, written));
+                             read.note(SourceCharset::utf8) + named(services.files, written));
 }
 
 void FileToolsCommands::smn_UTF_Click() {
@@ -202,7 +191,8 @@ void FileToolsCommands::smn_UTF_Click() {
                                        "Vérifiez et relancez Sorven."_w);
     const CharsetTally read = convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             read.note(SourceCharset::utf8));
+                             read.note(SourceCharset::utf8) + "\r\n" +
+                             written_in_folder(services.files, form_.dossier_liste + "/ARCHIVE"));
 }
 
 void FileToolsCommands::smn_trrus_Click() {
@@ -212,10 +202,9 @@ void FileToolsCommands::smn_trrus_Click() {
     const std::optional<std::string> path = services.dialogs.open_file({}, text_filter);
     if (!path) return;
     form_.chemin_fichier = *path;
-    const std::string plain = beside(*path, "_TRUS.txt");
-    const std::string written = unused_path(services.files, plain);
+    const std::string written = unused_path(services.files, beside(*path, "_TRUS.txt"));
     services.files.write_file(written, transliterate(services.files.read_file(*path), table));
-    show_if_beside(services, plain, written);
+    services.dialogs.message(written_file(services.files, written));
 }
 
 void FileToolsCommands::smn_gfsl_Click() {
@@ -223,16 +212,15 @@ void FileToolsCommands::smn_gfsl_Click() {
     const std::optional<std::string> path = services.dialogs.open_file({}, {});
     if (!path) return;
     form_.chemin_fichier = *path;
-    const std::string plain = beside(*path, "_REMIS.txt");
-    const std::string written = unused_path(services.files, plain);
+    const std::string written = unused_path(services.files, beside(*path, "_REMIS.txt"));
     services.files.write_file(written, reline_line_feeds(services.files.read_file(*path)));
-    services.dialogs.message(std::string("Terminé"_w) + named_if_beside(services.files, plain, written));
+    services.dialogs.message(std::string("Terminé"_w) + named(services.files, written));
 }
 
 void FileToolsCommands::smn_concat_Click() {
     if (!form_.choose_list()) return;
     const std::string written = concatenate_texts(form_.services.files, form_.dossier_liste, form_.tab_liste);
-    show_if_beside(form_.services, form_.dossier_liste + "/CONCAT.txt", written);
+    form_.services.dialogs.message(written_file(form_.services.files, written));
 }
 
 void FileToolsCommands::smn_ext_Click() {

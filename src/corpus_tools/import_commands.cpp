@@ -248,26 +248,38 @@ void ImportCommands::smn_fos_Click() {
     if (month_names.size() > 12) month_names.resize(12);
     if (!choose_list()) return;
     const std::string corpus = form_.dossier_liste;
-    files.create_folder(corpus + "/ARCHIVE_BRUT");
     ControlRef bar = form_.window.control("A_BARRE");
     bar.show();
     std::string total;
     KeyValueState state;
     std::string source;
-    std::int64_t windows_1252 = 0;
-    ConversionLosses losses;
+    CharsetTally read;
     std::vector<std::string> utf16;  // the sources skipped, as the list names them
     const std::size_t n = form_.tab_liste.size();
     for (std::size_t i = 0; i < n; ++i) {
         draw_progress_bar(bar, static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(n));
         const std::string name = "ARCHIVE/" + form_.tab_liste[i] + ".txt";
         files.read_file_into(corpus + "/" + name, source);
-        const SourceCharset charset = append_key_value_source(source, month_names, state, total, &losses);
-        if (charset == SourceCharset::windows_1252) ++windows_1252;
-        if (charset == SourceCharset::utf16) utf16.push_back(name);
+        ConversionLosses losses;
+        const KeyValueSourceRead source_read = append_key_value_source(source, month_names, state, total, &losses);
+        if (source_read.charset == SourceCharset::utf16)
+            utf16.push_back(name);
+        else if (source_read.mixed)
+            read.add_mixed(losses);
+        else
+            read.add(source_read.charset, losses);
     }
-    files.write_file(corpus + "/ARCHIVE_BRUT/TOTAL.txt", total);
     std::string message("Terminé !"_w);
+    message += "\r\n";
+    if (total.empty()) {
+        // Nothing to import: an earlier TOTAL.txt is left as it was, and no empty one is called written.
+        message += "Aucune ligne dans les sources de la liste : rien n'est écrit."_w;
+    } else {
+        const std::string written = corpus + "/ARCHIVE_BRUT/TOTAL.txt";
+        files.create_folder(corpus + "/ARCHIVE_BRUT");
+        files.write_file(written, total);
+        message += written_file(files, written);
+    }
     if (!utf16.empty()) {
         // Read as bytes they would be letters parted by NULs: the user is told which to save again.
         message += "\r\n";
@@ -278,7 +290,7 @@ void ImportCommands::smn_fos_Click() {
             message += utf16[i];
         }
     }
-    services.dialogs.message(message + conversion_note(windows_1252, "Windows-1252", losses));
+    services.dialogs.message(message + read.note(SourceCharset::utf8));
 }
 
 void ImportCommands::smn_lsl_Click() {
@@ -296,6 +308,13 @@ void ImportCommands::smn_lsl_Click() {
     ConversionLosses losses;
     const std::vector<std::string> debates =
         import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table), &charset, &losses);
+    const std::string note = conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses);
+    if (debates.empty()) {
+        // An empty list would replace the corpus's own: nothing is written, and the user is told why.
+        services.dialogs.message(std::string("Aucun débat (<TEI>) dans "_w) + shown_path(files, *source) +
+                                 std::string(" : rien n'est écrit."_w) + note);
+        return;
+    }
     const std::string corpus(folder_of(*source));
     files.create_folder(corpus + "/ARCHIVE_BRUT");
     std::string repertoire;
@@ -306,8 +325,11 @@ void ImportCommands::smn_lsl_Click() {
         repertoire += "\r\n";
     }
     files.write_file(corpus + "/REPERTOIRE.txt", repertoire);
-    services.dialogs.message(std::string("Terminé"_w) +
-                             conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses));
+    // The raw texts are numbered from 1: the box names the first and the last.
+    std::string texts = "ARCHIVE_BRUT/1.txt";
+    if (debates.size() > 1) texts += std::string(" à "_w) + std::to_string(debates.size()) + ".txt";
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_in_folder(files, corpus, {texts, "REPERTOIRE.txt"}) +
+                             note);
 }
 
 void ImportCommands::smn_shbk_Click() {

@@ -53,12 +53,55 @@ void append_date(std::string& out, const StringSplit& words, const std::vector<s
     }
 }
 
+// Whether `line` is a metadata line that opens a document's header.
+bool opens_header(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    return colon != std::string_view::npos && colon < metadata_colon_limit && line.starts_with("Source");
+}
+
+// `bytes` cut before each line that opens a header: the documents, each read in its own set.
+std::vector<std::string_view> documents_of(std::string_view bytes) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    std::vector<std::string_view> documents;
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < bytes.size();) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", line), bytes.size());
+        // The line is judged on its bytes: a "Source" line is ASCII up to its ":" in either set. A file
+        // joined after another may open with an editor's mark, which its document drops as it is read.
+        std::string_view text = bytes.substr(line, end - line);
+        if (text.starts_with(mark)) text.remove_prefix(mark.size());
+        if (line > start && opens_header(text)) {
+            documents.push_back(bytes.substr(start, line - start));
+            start = line;
+        }
+        line = end + (bytes.substr(end).starts_with("\r\n") ? 2 : 1);
+    }
+    documents.push_back(bytes.substr(start));
+    return documents;
+}
+
 }  // namespace
 
-SourceCharset append_key_value_source(std::string_view bytes, const std::vector<std::string>& month_names,
-                                      KeyValueState& state, std::string& out, ConversionLosses* losses) {
-    std::string source;
-    const SourceCharset charset = read_as_windows_1252(bytes, source, losses);
+KeyValueSourceRead append_key_value_source(std::string_view bytes, const std::vector<std::string>& month_names,
+                                           KeyValueState& state, std::string& out, ConversionLosses* losses) {
+    KeyValueSourceRead read;
+    if (is_utf16_text(bytes)) {
+        read.charset = SourceCharset::utf16;
+        return read;
+    }
+    const std::vector<std::string_view> documents = documents_of(bytes);
+    const std::vector<PieceRead> sets = read_in_runs(documents, std::vector<bool>(documents.size(), true));
+    bool utf8 = false, windows_1252 = false;
+    std::string source, document;
+    for (std::size_t d = 0; d < documents.size(); ++d) {
+        read_in_charset(documents[d], sets[d].charset, document, losses);
+        source += document;
+        utf8 = utf8 || sets[d].charset == SourceCharset::utf8;
+        windows_1252 = windows_1252 || sets[d].charset == SourceCharset::windows_1252;
+    }
+    read.charset = windows_1252 ? SourceCharset::windows_1252 : utf8 ? SourceCharset::utf8 : SourceCharset::ascii;
+    read.mixed = utf8 && windows_1252;
+    take_soft_hyphen_references(source);
     std::vector<std::string_view> lines;
     split_lines(source, lines);
     StringSplit pieces;
@@ -101,7 +144,7 @@ SourceCharset append_key_value_source(std::string_view bytes, const std::vector<
             out += ' ';
         }
     }
-    return charset;
+    return read;
 }
 
 }  // namespace vd

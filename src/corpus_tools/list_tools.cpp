@@ -11,7 +11,7 @@
 
 namespace vd {
 
-std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
+SubCorpus extract_sub_corpus(const FileSystem& files, std::string_view corpus,
                                const std::vector<std::string>& tab_liste, std::string_view folder,
                                std::string_view key, std::string_view texte_horodatage) {
     const std::string component = as_file_name(folder);
@@ -32,7 +32,7 @@ std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
         target.write(name + ".txt", text);
     }
     target.commit();
-    return chosen.size();
+    return {chosen.size(), chosen.empty() ? std::string() : target.path()};
 }
 
 std::vector<std::string> sample_names(const std::vector<std::string>& tab_liste, std::int64_t step) {
@@ -42,13 +42,14 @@ std::vector<std::string> sample_names(const std::vector<std::string>& tab_liste,
     return sample;
 }
 
-void write_sample_list(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
-                       std::int64_t step) {
+std::string write_sample_list(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
+                              std::int64_t step) {
     std::string path(corpus);
     path += "/REPETOIRE_ECHANTILLON_";
     append_whole(path, step);
     path += ".txt";
     files.write_lines(path, sample_names(tab_liste, step));
+    return path;
 }
 
 void write_exclusion_lists(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
@@ -89,6 +90,7 @@ FolderTitles list_folder_titles(const FileSystem& files, std::string_view corpus
     // REPERTOIRE.txt keeps its name, which every list command reads: the corpus's list is replaced, not
     // set beside. The same list already there is left untouched, not even rewritten.
     const std::string list_path = std::string(corpus) + "/REPERTOIRE.txt";
+    result.list_path = list_path;
     const bool held = files.file_exists(list_path);
     if (held) {
         std::string earlier = files.read_file(list_path);
@@ -112,9 +114,11 @@ FolderTitles list_folder_titles(const FileSystem& files, std::string_view corpus
             throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
         }
         result.backup_folder = backup;
+        result.written = true;
         return result;
     }
     files.write_file(list_path, list);
+    result.written = true;
     return result;
 }
 

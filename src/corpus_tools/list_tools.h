@@ -18,9 +18,12 @@ namespace vd {
 // ("_2", "_3" ... when a run of the same second took it), which appears with all of them or not at all
 // (see ResultFolder), and not when no name holds the key. `folder` is the typed answer made one path
 // component ("/", "\", ":" and control characters become "_"); an empty folder, "." or ".." is refused
-// by Failure. Every source is checked present before anything is written. Returns the number of files
-// copied.
-std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
+// by Failure. Every source is checked present before anything is written.
+struct SubCorpus {
+    std::size_t count = 0;  // the files copied
+    std::string folder;     // the folder written, empty when no name holds the key
+};
+SubCorpus extract_sub_corpus(const FileSystem& files, std::string_view corpus,
                                const std::vector<std::string>& tab_liste, std::string_view folder,
                                std::string_view key, std::string_view texte_horodatage);
 
@@ -28,8 +31,9 @@ std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
 // is above 0.
 std::vector<std::string> sample_names(const std::vector<std::string>& tab_liste, std::int64_t step);
 
-// "Répertoire-échantillon": writes the sample list into CORPUS/REPETOIRE_ECHANTILLON_<step>.txt.
-void write_sample_list(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
+// "Répertoire-échantillon": writes the sample list into CORPUS/REPETOIRE_ECHANTILLON_<step>.txt and
+// returns its path.
+std::string write_sample_list(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                        std::int64_t step);
 
 // "Liste d'exclusion": for each name of the list, the number h of `strings` (each line of the string
@@ -44,6 +48,8 @@ std::string_view file_title(std::string_view name);
 
 struct FolderTitles {
     std::size_t count = 0;      // the files listed
+    std::string list_path;      // CORPUS/REPERTOIRE.txt
+    bool written = false;       // false when it held this list already
     std::string backup_folder;  // where the earlier REPERTOIRE.txt was kept, empty when none was
 };
 

@@ -1,5 +1,6 @@
 #include "corpus_tools/press_synopsis.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -100,19 +101,19 @@ std::string structure_folder(const FileSystem& files, std::string_view corpus) {
 struct TitleLimits {
     std::int64_t first = 0;
     std::int64_t last = 0;
+    bool found = false;  // a line of LIMITES.txt names the title
 };
 
 // The limits of each title from LIMITES.txt: the first line whose first field is the title.
 std::array<TitleLimits, synopsis_titles.size()> read_limits(const FileSystem& files, const std::string& path) {
     std::array<TitleLimits, synopsis_titles.size()> limits{};
-    std::array<bool, synopsis_titles.size()> found{};
     const std::vector<std::string> lines = files.read_lines(path);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const std::size_t tab1 = line.find('\t');
         const std::string_view source = line.substr(0, tab1);
         for (std::size_t t = 0; t < synopsis_titles.size(); ++t) {
-            if (found[t] || source != synopsis_titles[t]) continue;
+            if (limits[t].found || source != synopsis_titles[t]) continue;
             const std::string_view rest = tab1 == std::string_view::npos ? std::string_view{} : line.substr(tab1 + 1);
             const std::size_t tab2 = rest.find('\t');
             const std::string_view last_field =
@@ -120,8 +121,7 @@ std::array<TitleLimits, synopsis_titles.size()> read_limits(const FileSystem& fi
             const std::optional<long long> first = parse_whole(rest.substr(0, tab2));
             const std::optional<long long> last = parse_whole(last_field.substr(0, last_field.find('\t')));
             if (!first || !last) throw Failure(std::string("limites non entières"_w), path, static_cast<long>(i + 1));
-            limits[t] = {*first, *last};
-            found[t] = true;
+            limits[t] = {*first, *last, true};
         }
     }
     return limits;
@@ -134,7 +134,7 @@ std::string_view JOUR_DE_LA_SEMAINE(std::int64_t jour_date, std::int64_t mois_da
     return weekday_names[static_cast<std::size_t>(weekday_number(jour_date, mois_date, annee_date))];
 }
 
-void write_press_synopsis(const FileSystem& files, const ListMembers& list) {
+std::vector<std::string> write_press_synopsis(const FileSystem& files, const ListMembers& list) {
     const std::string folder = structure_folder(files, list.dossier_liste);
     const std::vector<PressName> names = read_press_names(list);
     TaggedTexts texts(files, list.dossier_liste);
@@ -192,9 +192,13 @@ void write_press_synopsis(const FileSystem& files, const ListMembers& list) {
     set.stage(folder + "/SYNOPSIS.txt", synopsis);
     set.stage(folder + "/LIMITES.txt", limits);
     set.commit();
+
+    std::vector<std::string> left_out;
+    for (std::size_t k = synopsis_titles.size(); k < sources.size(); ++k) left_out.emplace_back(sources[k].name);
+    return left_out;
 }
 
-void check_press_issues(const FileSystem& files, std::string_view corpus) {
+std::vector<std::string_view> check_press_issues(const FileSystem& files, std::string_view corpus) {
     const std::string folder = structure_folder(files, corpus);
     const auto limits = read_limits(files, folder + "/LIMITES.txt");
     TaggedTexts texts(files, corpus);
@@ -251,6 +255,14 @@ void check_press_issues(const FileSystem& files, std::string_view corpus) {
     set.stage(folder + "/NUM_MANQUANTS.txt", missing);
     set.stage(folder + "/NUM_EXISTANTS_JOURS.txt", weekdays);
     set.commit();
+
+    std::vector<std::string_view> without_limits;
+    for (std::size_t t = 0; t < synopsis_titles.size(); ++t) {
+        const auto& counts = by_weekday[t];
+        if (!limits[t].found && std::any_of(counts.begin(), counts.end(), [](std::int64_t n) { return n > 0; }))
+            without_limits.push_back(synopsis_titles[t]);
+    }
+    return without_limits;
 }
 
 std::string default_calendar_file() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "members/window_members.h"
 #include "platform/files.h"
@@ -22,17 +23,19 @@ inline constexpr std::array<std::string_view, 6> synopsis_titles = {
 // Phase 1: for each name of the list whose tagged text exists, its source and year (as "Structure"
 // reads them); writes into CORPUS/STRUCTURE the table SYNOPSIS.txt (issues per year 1994 to 2013 and
 // source) and LIMITES.txt (six lines: source, TAB, first year, TAB, last year with an issue in those
-// years; 0 and 0 for none, an empty source past the last one). Throws Failure before writing for a
-// missing STRUCTURE folder or a name that is not a press name.
-void write_press_synopsis(const FileSystem& files, const ListMembers& list);
+// years; 0 and 0 for none, an empty source past the last one). Returns the sources past the sixth,
+// which LIMITES.txt leaves out, in their order. Throws Failure before writing for a missing STRUCTURE
+// folder or a name that is not a press name.
+std::vector<std::string> write_press_synopsis(const FileSystem& files, const ListMembers& list);
 
 // Phase 2 over the corpus folder `corpus`: reads STRUCTURE/LIMITES.txt (a title's limits are those of
 // the line whose first field is that title; 0 and 0 without one), then for every title and every day
 // of the calendar (February of 29 days in every year) writes VERIF_LONGUEURS.txt (existing issues,
 // their size and weekday), NUM_MANQUANTS.txt (missing issues within the title's limits) and
 // NUM_EXISTANTS_JOURS.txt (existing issues per title and weekday). Tagged texts are found in one
-// listing of SORVEN_TT, names compared without regard to case.
-void check_press_issues(const FileSystem& files, std::string_view corpus);
+// listing of SORVEN_TT, names compared without regard to case. Returns the titles that have issues but
+// no line of LIMITES.txt, whose missing issues are therefore not listed.
+std::vector<std::string_view> check_press_issues(const FileSystem& files, std::string_view corpus);
 
 // The French name of the weekday ("lundi" ...) of a date after 1800, by day count from 1800: right for
 // every date from 1900 to 2099; a day past the end of its month counts on into the next month. Empty

@@ -31,6 +31,15 @@ std::int64_t whole_answer(const std::string& answer, std::int64_t minimum, std::
     return *value;
 }
 
+// Appends `names` to `out`, parted by ", ".
+template <class Names>
+void append_names(std::string& out, const Names& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) out += ", ";
+        out += names[i];
+    }
+}
+
 }  // namespace
 
 StructureCommands::StructureCommands(Form2Members& form) : form_(form) {
@@ -53,36 +62,60 @@ void StructureCommands::smn_str_Click() {
     std::string message = count_text(totals.words, "mot-", "mots-");
     append_count(message, totals.texts, "article en ", "articles en ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
+    message += "\r\n" + written_in_folder(services.files, totals.folder);
     services.dialogs.message(message);
 }
 
 void StructureCommands::smn_vle_Click() {
     if (!form_.choose_list()) return;
     const Services& services = form_.services;
+    const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
-    write_press_synopsis(services.files, form_);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    const std::vector<std::string> left_out = write_press_synopsis(files, form_);
+    // Each literal appended on its own: clang 14 crashes on a "..."_w inside a string built in an initializer.
+    std::string message("Terminé en "_w);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    message += "\r\n";
+    message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE", {"SYNOPSIS.txt", "LIMITES.txt"});
+    if (!left_out.empty()) {
+        // Phase 2 takes each title's limits from LIMITES.txt alone: a title among these gets none, and
+        // its missing issues would go unlisted without a word.
+        message += "\r\n";
+        message += "LIMITES.txt ne tient que les six premières sources : "_w;
+        append_names(message, left_out);
+        message += left_out.size() == 1 ? " n'y figure pas." : " n'y figurent pas.";
+    }
+    services.dialogs.message(message);
     if (!form_.choose_list()) return;
-    check_press_issues(services.files, form_.dossier_liste);
-    services.dialogs.message("Terminé"_w);
+    const std::vector<std::string_view> without_limits = check_press_issues(files, form_.dossier_liste);
+    message.assign("Terminé"_w);
+    message += "\r\n";
+    message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE",
+                                 {"VERIF_LONGUEURS.txt", "NUM_MANQUANTS.txt", "NUM_EXISTANTS_JOURS.txt"});
+    if (!without_limits.empty()) {
+        message += "\r\n";
+        message += "Numéros manquants non relevés, faute de ligne dans LIMITES.txt : "_w;
+        append_names(message, without_limits);
+    }
+    services.dialogs.message(message);
 }
 
 void StructureCommands::smn_ctr2_Click() {
     if (!form_.choose_list()) return;
     control_duplicates(form_.services.files, form_.dossier_liste, form_.tab_liste);
-    form_.services.dialogs.message("Terminé"_w);
+    form_.services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
+                                   written_in_folder(form_.services.files, form_.dossier_liste,
+                                                     {"ARCHIVE_BRUT_NEW", "ARCHIVE_BRUT_REJETS"}));
 }
 
 void StructureCommands::smn_filtred_Click() {
     if (!form_.choose_list()) return;
     const FileSystem& files = form_.services.files;
     const std::string suffix = filter_repeats(files, form_.dossier_liste, form_.tab_liste);
-    std::string message("Terminé"_w);
-    // Beside an earlier run's results: the box says where this run's went.
-    if (!suffix.empty())
-        message += "\r\n" + written_in_folder(files, form_.dossier_liste,
-                                               {"ARCHIVE_BRUT_FILTRE" + suffix, "REPERTOIRE_NEW" + suffix + ".txt"});
-    form_.services.dialogs.message(message);
+    // "_2" and all beside an earlier run's results.
+    form_.services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
+                                   written_in_folder(files, form_.dossier_liste,
+                                                     {"ARCHIVE_BRUT_FILTRE" + suffix, "REPERTOIRE_NEW" + suffix + ".txt"}));
 }
 
 void StructureCommands::smn_echant_Click() {
@@ -94,10 +127,15 @@ void StructureCommands::smn_echant_Click() {
     if (!folder) return;
     const std::optional<std::string> key = ask_key(services.dialogs, "Partie du nom servant de clé ?"_w, "CLE ?");
     if (!key) return;
-    // A copy ends without a word; a key that no name holds writes nothing, and says so.
-    if (extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key, texte_horodatage) == 0)
+    // A key that no name holds writes nothing, and says so.
+    const SubCorpus copied = extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key,
+                                                texte_horodatage);
+    if (copied.count == 0)
         services.dialogs.message(std::string("Aucun nom de texte ne contient la clé « "_w) + *key +
                                  std::string(" » : rien n'a été écrit."_w));
+    else
+        services.dialogs.message(count_text(static_cast<std::int64_t>(copied.count), "texte copié"_w, "textes copiés"_w) +
+                                 "\r\n" + written_in_folder(services.files, copied.folder));
 }
 
 void StructureCommands::smn_repech_Click() {
@@ -106,8 +144,8 @@ void StructureCommands::smn_repech_Click() {
     const std::optional<std::string> answer = services.dialogs.input("Tous les combien ?");
     if (!answer) return;
     const std::int64_t step = whole_answer(*answer, 1, "pas d'échantillon qui n'est pas un nombre entier supérieur à 0 : "_w);
-    write_sample_list(services.files, form_.dossier_liste, form_.tab_liste, step);
-    services.dialogs.message("Terminé"_w);
+    const std::string written = write_sample_list(services.files, form_.dossier_liste, form_.tab_liste, step);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 
 void StructureCommands::smn_lix_Click() {
@@ -123,7 +161,10 @@ void StructureCommands::smn_lix_Click() {
     CharsetTally read;
     const std::vector<std::string> strings = read_user_lines(services.files, *string_file, &read);
     write_exclusion_lists(services.files, form_.dossier_liste, form_.tab_liste, strings, threshold);
-    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
+                             written_in_folder(services.files, form_.dossier_liste,
+                                               {"REPERTOIRE_REDUIT.txt", "REPERTOIRE_EXCLU.txt"}) +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void StructureCommands::smn_rdts_Click() {
@@ -133,6 +174,9 @@ void StructureCommands::smn_rdts_Click() {
         list_folder_titles(services.files, form_.dossier_liste, form_.tab_liste, HORODATAGE(services.clock));
     std::string message("Terminé. "_w);
     append_count(message, static_cast<long long>(titles.count), "fichier", "fichiers");
+    message += "\r\n";
+    if (titles.written) message += written_file(services.files, titles.list_path);
+    else message += shown_path(services.files, titles.list_path) + std::string(" contient déjà cette liste : rien n'a été écrit."_w);
     if (!titles.backup_folder.empty()) {
         message += "\r\n";
         message += "Liste précédente gardée dans "_w;

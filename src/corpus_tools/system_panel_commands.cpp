@@ -9,6 +9,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/formats/resource_loaders.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/user_text.h"
 
 namespace vd {
@@ -61,7 +62,9 @@ void SystemPanelCommands::Command1_Click() {
     const Services& services = form_.services;
     const DiaeresisWords words = read_diaeresis_words(services.files, form_.resource_path());
     repair_apostrophes_in_texts(services.files, services.clock, words, form_.dossier_liste, form_.tab_liste);
-    services.dialogs.message("Terminé"_w);
+    // The texts rewritten and their backup (AVANT_CORRECTION_CARACTERE) lie in SORVEN_TT.
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
+                             written_in_folder(services.files, form_.dossier_liste + "/SORVEN_TT"));
 }
 
 void SystemPanelCommands::OS_C11_Click() {
@@ -77,7 +80,7 @@ void SystemPanelCommands::OS_C11_Click() {
         files.read_file_into(corpus + "/" + name + ".txt", page);
         files.write_file(corpus + "/ARCHIVE_BRUT/" + name + ".txt", html_page_lines(page));
     });
-    services.dialogs.message("Terminé"_w);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_in_folder(files, corpus + "/ARCHIVE_BRUT"));
 }
 
 void SystemPanelCommands::Command2_Click() {
@@ -102,7 +105,8 @@ void SystemPanelCommands::Command3_Click() {
     const std::string report = path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + "_RESUME.txt";
     CharsetTally read;
     services.files.write_file(report, missing_lexicon_forms(read_user_text(services.files, path, &read), formes_connues, path));
-    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::utf8));
+    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::utf8) + "\r\n" +
+                             written_file(services.files, report));
 }
 
 void SystemPanelCommands::Command4_Click() {
@@ -119,7 +123,7 @@ void SystemPanelCommands::Command4_Click() {
         return;
     }
     merge_author_corpora(services.files, *root, authors);
-    services.dialogs.message("Terminé"_w);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_in_folder(services.files, *root + "/ARCHIVE_BRUT"));
 }
 
 }  // namespace vd

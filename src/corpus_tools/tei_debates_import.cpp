@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/letter_case.h"
 #include "platform/soft_hyphen.h"
 #include "platform/text.h"
 #include "toolkit/string_split.h"
@@ -107,44 +108,88 @@ std::optional<std::string> entity_text(std::string_view name) {
     return text;
 }
 
-// The text of an utterance as the corpus carries it: its markup (inner elements, the end tags that
-// follow it, comments) dropped, its entities and character references decoded, CDATA kept as written.
+// A character of a word, which markup between two of them parts: a letter or a digit.
+constexpr bool in_word(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return is_digit(c) || is_capital(byte) || is_small_letter(byte);
+}
+
+// The length of the reference at `xml[at]` ("&"), its text into `decoded`; 0 when it names no character,
+// and it is then kept as written.
+std::size_t reference_at(std::string_view xml, std::size_t at, std::optional<std::string>& decoded) {
+    const std::size_t semicolon = xml.find(';', at + 1);
+    decoded = semicolon == std::string_view::npos || semicolon - at > 12 ? std::nullopt
+                                                                          : entity_text(xml.substr(at + 1, semicolon - at - 1));
+    return decoded ? semicolon + 1 - at : 0;
+}
+
+// Appends the reference decoded at the end of `out`, `next` the character that follows it: a soft hyphen
+// written as a reference is the one a UTF-8 file holds, inside a word no character of the word
+// ("inter&#173;nationale" is "internationale").
+void append_reference(std::string& out, const std::string& decoded, std::optional<char> next) {
+    const bool inside_word = decoded == "\xAD" && !out.empty() && next &&
+                             soft_hyphen_inside_word(to_unicode(out.back()), to_unicode(*next));
+    if (!inside_word) out += decoded;
+}
+
+// The text of an utterance as the corpus carries it: its entities and character references decoded,
+// CDATA kept as written, comments dropped, and every other piece of markup (an inner element's tags, the
+// end tags that follow the utterance) taken as a word break: "budget<lb/>primitif<note>voir" is three
+// words, as a reader of the transcript sees them; beside a sign or a blank it leaves nothing.
 std::string utterance_text(std::string_view xml) {
     std::string out;
     out.reserve(xml.size());
+    bool break_pending = false;
+    // Before a character of the text: the blank that markup between two words stands for.
+    const auto text_follows = [&](char next) {
+        if (break_pending && !out.empty() && in_word(out.back()) && in_word(next)) out += ' ';
+        break_pending = false;
+    };
     std::size_t i = 0;
     while (i < xml.size()) {
         const char c = xml[i];
         if (c == '<') {
             if (xml.substr(i).starts_with("<![CDATA[")) {
                 const std::size_t end = xml.find("]]>", i + 9);
-                out += xml.substr(i + 9, end == std::string_view::npos ? end : end - i - 9);
+                const std::string_view cdata = xml.substr(i + 9, end == std::string_view::npos ? end : end - i - 9);
+                if (!cdata.empty()) text_follows(cdata.front());
+                out += cdata;
                 i = end == std::string_view::npos ? xml.size() : end + 3;
             } else if (xml.substr(i).starts_with("<!--")) {
                 const std::size_t end = xml.find("-->", i + 4);
                 i = end == std::string_view::npos ? xml.size() : end + 3;
             } else {
                 i = end_of_start_tag(xml, i);
+                break_pending = true;
             }
-        } else if (c == '&') {
-            const std::size_t semicolon = xml.find(';', i + 1);
-            const std::optional<std::string> decoded =
-                semicolon == std::string_view::npos || semicolon - i > 12 ? std::nullopt
-                                                                           : entity_text(xml.substr(i + 1, semicolon - i - 1));
-            if (decoded) {
-                i = semicolon + 1;
-                // A soft hyphen written as a reference is the one a UTF-8 file holds: inside a word it is
-                // no character of the word ("inter&#173;nationale" is "internationale").
-                const bool inside_word = *decoded == "\xAD" && !out.empty() && i < xml.size() &&
-                                         soft_hyphen_inside_word(to_unicode(out.back()), to_unicode(xml[i]));
-                if (!inside_word) out += *decoded;
-            } else {
-                out += c;
-                ++i;
-            }
+            continue;
+        }
+        std::optional<std::string> decoded;
+        if (const std::size_t length = c == '&' ? reference_at(xml, i, decoded) : 0; length > 0) {
+            i += length;
+            if (!decoded->empty()) text_follows(decoded->front());
+            append_reference(out, *decoded, i < xml.size() ? std::optional<char>(xml[i]) : std::nullopt);
         } else {
+            text_follows(c);
             out += c;
             ++i;
+        }
+    }
+    return out;
+}
+
+// An attribute value or an element's text as the header carries it: its references decoded, as in an
+// utterance, so that one speaker is one label whichever set the file is in ("Š&#262;EKI&#262;" in a
+// Windows-1252 file is "ŠCEKIC", as "ŠĆEKIĆ" in a UTF-8 file is).
+std::string decoded_text(std::string_view xml) {
+    std::string out;
+    std::optional<std::string> decoded;
+    for (std::size_t i = 0; i < xml.size();) {
+        if (const std::size_t length = xml[i] == '&' ? reference_at(xml, i, decoded) : 0; length > 0) {
+            i += length;
+            append_reference(out, *decoded, i < xml.size() ? std::optional<char>(xml[i]) : std::nullopt);
+        } else {
+            out += xml[i++];
         }
     }
     return out;
@@ -218,7 +263,8 @@ std::vector<std::string> import_tei_debates(std::string_view source, std::string
         const pugi::xml_node* title = first_in(marks.titles, begin, end);
         if (!title) throw debate_failure(k, "pas de titre");
         const std::size_t title_text = end_of_start_tag(text, start_of(*title));
-        const std::string date = text.substr(title_text, 4);
+        const std::string_view title_words = std::string_view(text).substr(title_text);
+        const std::string date = decoded_text(title_words.substr(0, title_words.find('<'))).substr(0, 4);
 
         std::vector<std::size_t> parts;
         for (const pugi::xml_node* a = first_in(marks.arguments, begin, end); a;
@@ -233,16 +279,16 @@ std::vector<std::string> import_tei_debates(std::string_view source, std::string
             if (!paragraph) throw debate_failure(k, "partie " + std::to_string(p + 1) + " sans paragraphe");
             bool empty_paragraph = false;
             const std::size_t theme_at = end_of_start_tag(text, start_of(*paragraph), &empty_paragraph);
-            std::string_view theme;
+            std::string theme;
             if (!empty_paragraph) {
-                theme = std::string_view(text).substr(theme_at);
-                theme = theme.substr(0, theme.find("</p>"));
-                theme = theme.substr(0, theme.find(' '));
+                const std::string_view paragraph_text = std::string_view(text).substr(theme_at);
+                theme = decoded_text(paragraph_text.substr(0, paragraph_text.find("</p>")));
+                theme.resize(std::min(theme.size(), theme.find(' ')));
             }
             for (const pugi::xml_node* u = first_in(marks.utterances, start_of(*paragraph), part_end); u;
                  u = first_in(marks.utterances, start_of(*u) + 1, part_end)) {
-                const std::string_view speaker = u->attribute("who").value();
-                const auto party = speakers.find(std::string(speaker));
+                const std::string speaker = decoded_text(u->attribute("who").value());
+                const auto party = speakers.find(speaker);
                 begin_text_header(out);
                 add_header_attribute(out, "DATE", date);
                 add_header_attribute(out, "THEME", theme);

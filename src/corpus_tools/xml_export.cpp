@@ -343,7 +343,9 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
     StringSplit documents;
     std::string text;
     std::string file_name;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
+    // Every file goes aside and the two folders appear at the end, so a failure part way leaves nothing
+    // written: it is said as such, not with texts "done" that no folder holds.
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::string& name = tab_liste[i];
         files.read_file_into(tagged + "/" + name + ".txt", text);
         totals.bytes_read += static_cast<std::int64_t>(text.size());
@@ -372,7 +374,7 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
             }
         }
         if (progress) progress(i + 1, tab_liste.size());
-    });
+    }
     txm.commit();
     try {
         tei.commit();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dictionaries/dictionary_rewrite.h"
 #include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -13,6 +14,8 @@
 #include "toolkit/list_run.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -48,6 +51,7 @@ std::vector<NewSequence> read_new_sequences(std::string_view path, std::string_v
 // `refused` in place of the tables: it is not written back.
 struct LoadedHalves {
     std::vector<std::string> backup_texts;  // namb, amb, namb, amb ... in bucket order
+    std::vector<std::string> file_texts;    // the bucket files as read, in the same order
     std::int64_t amb = 0;
     std::int64_t namb = 0;
 };
@@ -60,7 +64,7 @@ LoadedHalves load_halves(const FileSystem& files, std::string_view comp, Compoun
     for (const auto [n, c] : compound_buckets()) {
         for (const CompoundHalf half : {CompoundHalf::namb, CompoundHalf::amb}) {
             const std::string path = compound_bucket_path(compound_half_folder(comp, half), n, c);
-            const std::string text = files.read_file(path);
+            const std::string& text = loaded.file_texts.emplace_back(files.read_file(path));
             split_lines(text, lines);
             std::string& backup = loaded.backup_texts.emplace_back();
             long number = 0;
@@ -103,9 +107,9 @@ void collect_components(std::string_view entry, KnownForms& formes_connues, Coun
 
 }  // namespace
 
-CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::string_view kelmo_res,
-                                              std::string_view sequences_path, std::string_view sequences,
-                                              CompoundTables& composes) {
+CompoundIntegrationResult integrate_compounds(const FileSystem& files, std::string_view kelmo_res,
+                                              std::string_view texte_horodatage, std::string_view sequences_path,
+                                              std::string_view sequences, CompoundTables& composes) {
     const std::vector<NewSequence> new_lines = read_new_sequences(sequences_path, sequences);
 
     DictionarySet set(files, std::string(kelmo_res));
@@ -117,7 +121,8 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
     std::string refused;
     LoadedHalves loaded = load_halves(files, comp, tables, refused);
 
-    CompoundIntegrationCounts counts;
+    CompoundIntegrationResult result;
+    CompoundIntegrationCounts& counts = result.counts;
     counts.chargees_amb = loaded.amb;
     counts.chargees_namb = loaded.namb;
 
@@ -139,46 +144,79 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
         ++(s.half == CompoundHalf::amb ? counts.apports_amb : counts.apports_namb);
     }
 
-    // The halves, their backup in svg (its folders made with it), the components and the logs change as
-    // one set.
-    set.commit([&](FileSetCommit& s) {
-        s.stage(path_in(comp, "apports_rejetés.txt"_w), rejected);
-        stage_refused_lines(s, comp, refused);
-        const std::string svg = path_in(comp, "svg");
-        const std::string svg_namb = compound_half_folder(svg, CompoundHalf::namb);
-        const std::string svg_amb = compound_half_folder(svg, CompoundHalf::amb);
-        std::size_t i = 0;
-        for (const auto [n, c] : compound_buckets()) {
-            s.stage(compound_bucket_path(svg_namb, n, c), loaded.backup_texts[i++]);
-            s.stage(compound_bucket_path(svg_amb, n, c), loaded.backup_texts[i++]);
-        }
-        loaded.backup_texts.clear();
-
-        CountingTable composants;
-        std::string text;
-        for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
-            for (const auto [n, c] : compound_buckets()) {
-                text.clear();
-                for (const std::string& entry : tables.entries(half, n, c)) {
-                    text += entry;
-                    text += "\r\n";
-                    collect_components(entry, formes_connues, composants);
-                }
-                s.stage(compound_bucket_path(compound_half_folder(comp, half), n, c), text);
-            }
-        }
-
-        text.clear();
-        for (const auto [length, letter] : file_buckets())
-            for (const std::string& word : composants.keys({length, letter})) {
-                text += word;
+    // The halves as written, in the order the files were read (namb, amb for each bucket), and the words
+    // of their sequences that are no simple form.
+    std::vector<std::string> texts;
+    CountingTable composants;
+    for (const auto [n, c] : compound_buckets())
+        for (const CompoundHalf half : {CompoundHalf::namb, CompoundHalf::amb}) {
+            std::string& text = texts.emplace_back();
+            for (const std::string& entry : tables.entries(half, n, c)) {
+                text += entry;
                 text += "\r\n";
             }
-        s.stage(resource_file(kelmo_res, resource_paths::compound_members), text);
+        }
+    for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb})
+        for (const auto [n, c] : compound_buckets())
+            for (const std::string& entry : tables.entries(half, n, c))
+                collect_components(entry, formes_connues, composants);
+    std::string components;
+    for (const auto [length, letter] : file_buckets())
+        for (const std::string& word : composants.keys({length, letter})) {
+            components += word;
+            components += "\r\n";
+        }
+
+    // A run that adds nothing to halves already as it would write them rewrites nothing and keeps no
+    // backup. Otherwise the halves, their backup in svg/amb_<stamp> and svg/namb_<stamp> (one stamp, "_2"
+    // ... beside an earlier one), the records of the run and the components change as one set.
+    RunRecords records(comp);
+    records.add("apports_rejetés.txt"_w, rejected);
+    records.add_refused(refused);
+    result.dictionary = {comp, {}, texts != loaded.file_texts};
+    const std::string svg = path_in(comp, "svg");
+    const std::string svg_amb = path_in(svg, "amb_");
+    const std::string svg_namb = path_in(svg, "namb_");
+    set.commit([&](FileSetCommit& s) {
+        if (result.dictionary.changed) {
+            const std::string stamp = unused_stamp(files, texte_horodatage, {{svg_namb, ""}, {svg_amb, ""}});
+            std::size_t i = 0;
+            for (const auto [n, c] : compound_buckets()) {
+                for (const CompoundHalf half : {CompoundHalf::namb, CompoundHalf::amb}) {
+                    const std::string folder = compound_half_folder(comp, half);
+                    s.stage(compound_bucket_path((half == CompoundHalf::amb ? svg_amb : svg_namb) + stamp, n, c),
+                            loaded.backup_texts[i]);
+                    s.stage(compound_bucket_path(folder, n, c), texts[i]);
+                    ++i;
+                }
+            }
+            result.dictionary.names = {"amb", "namb", "svg/amb_" + stamp, "svg/namb_" + stamp};
+        }
+        if (result.dictionary.changed || records.news(files))
+            for (const std::string& name : records.stage(s, files, result.dictionary.changed))
+                result.dictionary.names.push_back(name);
+        result.components = stage_list_rewrite(s, files, resource_file(kelmo_res, resource_paths::compound_members),
+                                               texte_horodatage, components);
     });
 
     composes = std::move(tables);
-    return counts;
+    return result;
+}
+
+std::string compound_integration_written(const FileSystem& files, std::string_view kelmo_res,
+                                         const CompoundIntegrationResult& result) {
+    const std::string list_text =
+        result.components.empty()
+            ? std::string()
+            : written_in_folder(files, resource_file(kelmo_res, resource_paths::utilities), result.components);
+    const DictionaryWritten& d = result.dictionary;
+    // A dictionary left as it was, whose list of components changed (the simple forms did): the list
+    // alone is named as written.
+    if (!d.changed && d.names.empty() && !list_text.empty())
+        return std::string("Le dictionnaire des composés n'a pas changé.\r\n"_w) + list_text;
+    std::string text = written_text(files, d, "Le dictionnaire des composés n'a pas changé"_w);
+    if (!list_text.empty()) text += "\r\n" + list_text;
+    return text;
 }
 
 std::string compound_report_amb(const CompoundIntegrationCounts& counts) {

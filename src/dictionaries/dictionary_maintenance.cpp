@@ -8,6 +8,7 @@
 #include "members/form2_members.h"
 #include "toolkit/dictionary_set.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
@@ -48,19 +49,29 @@ void DictionaryMaintenance::settle_resource_folder() {
 
 void DictionaryMaintenance::smn_flx_Click() {
     Services& services = form_.services;
+    const FileSystem& files = services.files;
     ControlRef box = report_box(form_.window);
     box.hide();
     box.clear();
     const InflectionTables tables =
-        load_inflection_tables(services.files, resource_file(form_.resource_path(), resource_paths::inflection_tables));
+        load_inflection_tables(files, resource_file(form_.resource_path(), resource_paths::inflection_tables));
     const auto chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const InflectorOutput out = inflect_list(tables, read_user_text(services.files, *chosen), *chosen);
-    services.files.write_file(flex_path(*chosen), out.flex);
-    services.files.write_file(flexma_path(*chosen), out.flexma);
+    const InflectorOutput out = inflect_list(tables, read_user_text(files, *chosen), *chosen);
+
+    // The pair is one result beside the list: a later run writes its own pair beside it under one suffix
+    // ("_2" ...), never over it, and both files appear together or neither does.
+    const InflectorPaths paths = unused_inflector_paths(files, *chosen);
+    ResultFolder result(files, std::string(folder_of(*chosen)));
+    result.write(name_of(paths.flex), out.flex);
+    result.write(name_of(paths.flexma), out.flexma);
+    result.commit();
     box.print("TERMINE");
     box.show();
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
+                             written_in_folder(files, folder_of(*chosen),
+                                               {std::string(name_of(paths.flex)), std::string(name_of(paths.flexma))}));
 }
 
 void DictionaryMaintenance::smn_ifs_Click() {
@@ -75,27 +86,32 @@ void DictionaryMaintenance::smn_ifs_Click() {
     const auto heure_debut = services.clock.monotonic();
     form_.chemin_fichier = *chosen;
     const std::string contributions = read_user_text(services.files, *chosen);
-    const IntegrationCounts counts =
-        integrate_into_resource_dictionary(services.files, form_.resource_path(), texte_horodatage, contributions);
+    DictionaryWritten written;
+    const IntegrationCounts counts = integrate_into_resource_dictionary(services.files, form_.resource_path(),
+                                                                        texte_horodatage, contributions, written);
 
     box.print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
     box.print(integration_counts_line(counts));
     box.show();
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_text(services.files, written));
 }
 
 void DictionaryMaintenance::smn_icp_Click() {
     Services& services = form_.services;
+    const std::string texte_horodatage = HORODATAGE(services.clock);
     const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const std::string sequences = read_user_text(services.files, *chosen);
-    const CompoundIntegrationCounts counts =
-        integrate_compounds(services.files, form_.resource_path(), *chosen, sequences, composes);
+    const CompoundIntegrationResult result =
+        integrate_compounds(services.files, form_.resource_path(), texte_horodatage, *chosen, sequences, composes);
 
     ControlRef box = report_box(form_.window);
-    box.print(compound_report_amb(counts));
-    box.print(compound_report_namb(counts));
+    box.print(compound_report_amb(result.counts));
+    box.print(compound_report_namb(result.counts));
     box.show();
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
+                             compound_integration_written(services.files, form_.resource_path(), result));
 }
 
 }  // namespace vd

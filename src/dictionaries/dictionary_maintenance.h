@@ -18,13 +18,16 @@ public:
     DictionaryMaintenance& operator=(const DictionaryMaintenance&) = delete;
 
     // "Fléchisseur": reads the inflection tables, asks for a list of lemmas and writes its "_FLEX.txt" and
-    // "_FLEXMA.txt" files beside it; "TERMINE" goes to Picture4. A cancelled dialog does nothing more.
+    // "_FLEXMA.txt" files beside it, as one pair that never replaces an earlier one ("_FLEX_2.txt" ...);
+    // "TERMINE" goes to Picture4 and a box names the pair. A cancelled dialog does nothing more.
     void smn_flx_Click();
     // "Intégration" of the simple forms: asks for a contribution file and integrates it into dico/sorven;
-    // the counts and the time taken go to the report box Picture4. A cancelled dialog does nothing.
+    // the counts and the time taken go to the report box Picture4, and a box names what was written. A
+    // cancelled dialog does nothing.
     void smn_ifs_Click();
     // "Intégration" of the compounds: asks for a file of new sequences and integrates it into dico/comp,
-    // then rewrites COMPOSANTS.txt; the counts go to Picture4. A cancelled dialog does nothing.
+    // then rewrites COMPOSANTS.txt when it changes; the counts go to Picture4, and a box names what was
+    // written. A cancelled dialog does nothing.
     void smn_icp_Click();
 
     // The compound tables: the dictionary as the last compound command left it, for the commands that

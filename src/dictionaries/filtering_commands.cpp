@@ -1,5 +1,6 @@
 #include "dictionaries/filtering_commands.h"
 
+#include "dictionaries/dictionary_rewrite.h"
 #include "dictionaries/filtering.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "members/form2_members.h"
@@ -14,6 +15,7 @@
 #include "toolkit/count_texts.h"
 #include "toolkit/formats/foreign_word_files.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/list_run.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
@@ -71,15 +73,17 @@ void FilteringCommands::smn_fpc_Click() {
     const std::string sorven = folder(resource_paths::simple_forms);
     const BucketTexts buckets = filtering_buckets(read_bucket_folder(files, sorven), sorven, lexicon, *chosen);
 
-    // A first run makes the folder with its files.
+    // A first run makes the folder with its files; a run that gives every bucket the bytes it holds (the
+    // same lexicon again) writes nothing.
     const std::string filtrage = folder(resource_paths::filtering);
     const bool existed = files.folder_exists(filtrage);
     const BucketTexts previous = existed ? read_bucket_folder(files, filtrage) : BucketTexts{};
+    DictionaryWritten written;
     set.commit([&](FileSetCommit& s) {
-        if (existed) stage_dictionary_backup(s, files, filtrage, stamp, previous);
-        stage_bucket_folder(s, filtrage, buckets);
+        written = stage_dictionary_rewrite(s, files, filtrage, stamp, previous, buckets,
+                                           RunRecords(folder(resource_paths::dictionaries)));
     });
-    services.dialogs.message("Terminé"_w);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_text(files, written, "Le filtrage n'a pas changé"_w));
 }
 
 void FilteringCommands::smn_ngr_Click() {
@@ -90,17 +94,28 @@ void FilteringCommands::smn_ngr_Click() {
     const std::string filtrage = folder(resource_paths::filtering);
     const NgramFiles result = build_ngrams(read_buckets_from(files, filtrage, 5), filtrage);
 
+    // The tables are made again from the filtering buckets alone: a file that holds its bytes already
+    // is not rewritten, and the box names the tables that changed.
     const std::string ngrams = folder("/n-grams");
     const std::string filtres = folder("/filtres");
+    bool ngrams_changed = false, frequent_changed = false, filtres_changed = false;
     set.commit([&](FileSetCommit& s) {
         for (const BucketKey key : file_buckets()) {
-            if (key.classe_longueur >= 3) s.stage(bucket_path(ngrams, key), result.ngrams[ngram_index(key)]);
-            if (key.classe_longueur >= 5) s.stage(bucket_path(filtres, key), result.kept[kept_index(key)]);
+            if (key.classe_longueur >= 3)
+                ngrams_changed |= s.stage_changed(bucket_path(ngrams, key), result.ngrams[ngram_index(key)]);
+            if (key.classe_longueur >= 5)
+                filtres_changed |= s.stage_changed(bucket_path(filtres, key), result.kept[kept_index(key)]);
         }
-        s.stage(folder("/n-grams_50.txt"), result.frequent);
+        frequent_changed = s.stage_changed(folder("/n-grams_50.txt"), result.frequent);
     });
+    std::vector<std::string> names;
+    if (ngrams_changed) names.emplace_back("n-grams");
+    if (frequent_changed) names.emplace_back("n-grams_50.txt");
+    if (filtres_changed) names.emplace_back("filtres");
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + " :" +
-                             format_whole(result.total));
+                             format_whole(result.total) + "\r\n" +
+                             (names.empty() ? std::string("Les n-grammes n'ont pas changé : rien n'a été écrit."_w)
+                                            : written_in_folder(files, form_.resource_path(), names)));
 }
 
 void FilteringCommands::smn_ime_Click() {
@@ -118,19 +133,25 @@ void FilteringCommands::smn_ime_Click() {
 
     // The lists as they were are kept in ETRANGERS_<time stamp>, made with the new ones as one set. A
     // file whose every word is listed already changes nothing, and needs no backup.
-    if (result.integrations > 0)
+    DictionaryWritten written{folder(resource_paths::utilities), {}, result.integrations > 0};
+    if (written.changed) {
+        const std::string backup = unused_folder(files, etrangers + "_" + HORODATAGE(services.clock));
         set.commit([&](FileSetCommit& s) {
-            stage_foreign_lists(s, unused_folder(files, etrangers + "_" + HORODATAGE(services.clock)), lists);
+            stage_foreign_lists(s, backup, lists);
             stage_foreign_lists(s, etrangers, result.lists);
         });
+        written.names = {std::string(name_of(etrangers)), std::string(name_of(backup))};
+    }
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
-                             foreign_integration_message(result) + read.note(SourceCharset::windows_1252));
+                             foreign_integration_message(result) + read.note(SourceCharset::windows_1252) + "\r\n" +
+                             written_text(files, written, "Les listes de mots étrangers n'ont pas changé"_w));
 }
 
 void FilteringCommands::smn_efnp_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
+    const std::string stamp = HORODATAGE(services.clock);
     const std::optional<std::string> lexiques = services.settings.value("dossier_lexiques_reference");
     if (!lexiques || lexiques->empty()) {
         services.dialogs.message(
@@ -155,16 +176,19 @@ void FilteringCommands::smn_efnp_Click() {
     }
     if (!any) throw Failure(std::string("aucun des lexiques DEFI_2.txt à DEFI_8.txt"_w), *lexiques);
 
-    // Each list goes from NON to OUI as the lexicons find its words: the four files change together.
+    // Each list goes from NON to OUI as the lexicons find its words: the four files change together, each
+    // kept as it was beside it when it changes; lists in which the lexicons find nothing new stand as
+    // they are.
+    DictionaryWritten written{dico, {}, false};
     set.commit([&](FileSetCommit& s) {
-        s.stage(dico + "/EXTRAIT_FC_OUI.txt", fc.oui);
-        s.stage(dico + "/EXTRAIT_FC_NON.txt", fc.non);
-        s.stage(dico + "/EXTRAIT_NP_OUI.txt", np.oui);
-        s.stage(dico + "/EXTRAIT_NP_NON.txt", np.non);
+        for (const auto& [name, text] : {std::pair{"EXTRAIT_FC_OUI.txt", &fc.oui}, {"EXTRAIT_FC_NON.txt", &fc.non},
+                                         {"EXTRAIT_NP_OUI.txt", &np.oui}, {"EXTRAIT_NP_NON.txt", &np.non}})
+            for (std::string& staged : stage_list_rewrite(s, files, path_in(dico, name), stamp, *text))
+                written.names.push_back(std::move(staged));
     });
+    written.changed = !written.names.empty();
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
-                             written_in_folder(files, dico, {"EXTRAIT_FC_OUI.txt", "EXTRAIT_FC_NON.txt",
-                                                             "EXTRAIT_NP_OUI.txt", "EXTRAIT_NP_NON.txt"}));
+                             written_text(files, written, "Les listes EXTRAIT_FC et EXTRAIT_NP n'ont pas changé"_w));
 }
 
 void FilteringCommands::Command5_Click() {

@@ -10,6 +10,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -192,12 +193,12 @@ void CONJUGUER_VERBE(const InflectionTables& tables, const InflectorEntry& e, st
     write_line(texte_flechi, L, L, "", "VF");
 }
 
-std::string flex_path(std::string_view list_path) {
-    return std::string(list_path.substr(0, list_path.size() < 4 ? 0 : list_path.size() - 4)) + "_FLEX.txt";
-}
-
-std::string flexma_path(std::string_view list_path) {
-    return std::string(list_path.substr(0, list_path.size() < 4 ? 0 : list_path.size() - 4)) + "_FLEXMA.txt";
+InflectorPaths unused_inflector_paths(const FileSystem& files, std::string_view list_path) {
+    const std::string base(list_path.substr(0, list_path.size() < 4 ? 0 : list_path.size() - 4));
+    const std::string flex = base + "_FLEX";
+    const std::string flexma = base + "_FLEXMA";
+    const std::string suffix = unused_stamp(files, "", {{flex, ".txt"}, {flexma, ".txt"}});
+    return {flex + suffix + ".txt", flexma + suffix + ".txt"};
 }
 
 InflectorOutput inflect_list(const InflectionTables& tables, std::string_view list, std::string_view list_name) {

@@ -14,6 +14,8 @@
 
 namespace vd {
 
+class FileSystem;
+
 // One entry of the list: the lemma, its category, its model number (0 or less: manual) and whether
 // "_D" asked for the participles and the infinitive only.
 struct InflectorEntry {
@@ -45,8 +47,12 @@ struct InflectorOutput {
 InflectorOutput inflect_list(const InflectionTables& tables, std::string_view list, std::string_view list_name);
 
 // The paths of the two output files beside the list: its path without its last four characters
-// (".txt") followed by "_FLEX.txt" and "_FLEXMA.txt".
-std::string flex_path(std::string_view list_path);
-std::string flexma_path(std::string_view list_path);
+// (".txt") followed by "_FLEX" and "_FLEXMA", then, while a file or folder holds either name, one suffix
+// "_2", "_3" ... shared by both, and ".txt": a run never writes over an earlier run's pair.
+struct InflectorPaths {
+    std::string flex;
+    std::string flexma;
+};
+InflectorPaths unused_inflector_paths(const FileSystem& files, std::string_view list_path);
 
 }  // namespace vd

@@ -5,6 +5,7 @@
 
 #include "dictionaries/contribution.h"
 #include "dictionaries/dictionary_backup.h"
+#include "dictionaries/dictionary_rewrite.h"
 #include "dictionaries/merge.h"
 #include "dictionaries/upkeep_texts.h"
 #include "platform/files.h"
@@ -100,33 +101,37 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
 
 IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
                                                      std::string_view texte_horodatage,
-                                                     std::string_view contributions) {
+                                                     std::string_view contributions, DictionaryWritten& written) {
     DictionarySet set(files, std::string(kelmo_res));
     const std::string sorven = resource_file(kelmo_res, resource_paths::simple_forms);
     const std::string dico_folder = resource_file(kelmo_res, resource_paths::dictionaries);
-    BucketTexts texts = read_bucket_folder(files, sorven);
+    const BucketTexts old = read_bucket_folder(files, sorven);
     // The backup and the remarks of a run share its stamp; a run of the same second took it already:
     // this one goes beside it, never over it.
     const std::string remarks_before = path_in(dico_folder, "apports_remarques_");
     const std::string stamp = unused_stamp(files, texte_horodatage, {{sorven + "_", ""}, {remarks_before, ".txt"}});
-    set.stage([&](FileSetCommit& s) { stage_dictionary_backup(s, files, sorven, stamp, texts); });
 
     SimpleFormDictionary dico;
     std::size_t i = 0;
-    for (const BucketKey key : file_buckets()) dico.append_file_text(key, texts[i++]);
-    texts.clear();
-    texts.shrink_to_fit();
-
+    for (const BucketKey key : file_buckets()) dico.append_file_text(key, old[i++]);
     std::string remarks, refused;
     const IntegrationCounts counts = integrate_contributions(contributions, dico, remarks, refused);
+    BucketTexts texts;
+    texts.reserve(nb_bucket_files);
     for (const BucketKey key : file_buckets()) texts.push_back(dico.bucket_text(key));
     dico.clear();
     take_out_refused_dictionary_lines(texts, refused);
 
+    // The remarks are the report of the run, written with every rewrite, and without one when they say
+    // something; contributions that neither change the dictionary nor draw a remark write nothing.
+    RunRecords records(dico_folder);
+    records.add_refused(refused);
     set.commit([&](FileSetCommit& s) {
-        s.stage(remarks_before + stamp + ".txt", remarks);
-        stage_refused_lines(s, dico_folder, refused);
-        stage_bucket_folder(s, sorven, texts);
+        written = stage_dictionary_rewrite(s, files, sorven, stamp, old, texts, records);
+        if (!written.changed && remarks.empty()) return;
+        const std::string remarks_path = remarks_before + stamp + ".txt";
+        s.stage(remarks_path, remarks);
+        written.names.emplace_back(name_of(remarks_path));
     });
     const std::string accents = resource_file(kelmo_res, resource_paths::accent_corrections);
     if (!files.folder_exists(accents)) files.create_folder(accents);

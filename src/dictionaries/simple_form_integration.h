@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionaries/dictionary_rewrite.h"
 #include "dictionaries/simple_form_dictionary.h"
 
 namespace vd {
@@ -31,14 +32,16 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
 // The whole run on the resource folder `kelmo_res` ("c:/KELMORAN/kelmo_res"), stamped `texte_horodatage`
 // ("_2", "_3" ... appended when a backup or remarks file of an earlier run holds that stamp): every
 // bucket file is read first, so that a missing one (vd::Failure) stops the run before anything is
-// written; the contributions are merged; then, as one set (see DictionarySet), the backup folder
-// dico/sorven_<stamp> receives a copy of each file, dico/apports_remarques_<stamp>.txt the remarks,
-// dico/LIGNES_REFUSEES.txt the refused lines when there are any (the refused contributions, then the
-// lines of the dictionary that the loader refuses, taken out of it), and the 300 bucket files their new
-// bytes; dico/sorven_accents is made when missing.
+// written; the contributions are merged; then, as one set (see DictionarySet), dico/apports_remarques_
+// <stamp>.txt receives the remarks (when the buckets change, or when there are any) and, when the buckets
+// change, the backup folder dico/sorven_<stamp> a
+// copy of each file and the 300 bucket files their new bytes, with dico/LIGNES_REFUSEES.txt (a record of
+// the run, see RunRecords) the refused lines when there are any (the refused contributions, then the
+// lines of the dictionary that the loader refuses, taken out of it); dico/sorven_accents is made when
+// missing. `written` receives what was written, named in dico.
 IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
                                                      std::string_view texte_horodatage,
-                                                     std::string_view contributions);
+                                                     std::string_view contributions, DictionaryWritten& written);
 
 // "N ajouts, avec N interprétations, à partir de Npropositions" (no blank before "propositions").
 std::string integration_counts_line(const IntegrationCounts& counts);

@@ -4,6 +4,7 @@
 #include "dictionaries/corpus_dictionary.h"
 #include "dictionaries/dictionary_backup.h"
 #include "dictionaries/dictionary_reports.h"
+#include "dictionaries/dictionary_rewrite.h"
 #include "dictionaries/extractions.h"
 #include "dictionaries/lemma_removal.h"
 #include "dictionaries/upkeep_texts.h"
@@ -51,19 +52,8 @@ std::string comp_folder(const Form2Members& form) { return resource_file(form.re
 std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
 
 
-// Whether LIGNES_REFUSEES.txt of `folder` is as a run refusing `refused` would leave it: a run that
-// refuses none leaves the log as it was.
-bool refusals_logged(const FileSystem& files, std::string_view folder, std::string_view refused) {
-    return refused.empty() || file_holds(files, path_in(folder, refused_lines_file), refused);
-}
-
-// Makes dico/comp/svg and its two halves, those that are missing, so that a deletion leaves both backup
-// halves standing as an integration does: its set makes only the folder of the half it backs up.
-void make_compound_backup_folders(const FileSystem& files, const std::string& comp) {
-    const std::string svg = path_in(comp, "svg");
-    files.create_folder(compound_half_folder(svg, CompoundHalf::namb));
-    files.create_folder(compound_half_folder(svg, CompoundHalf::amb));
-}
+// "Terminé", then the line that says what the command wrote.
+void say_done(Dialogs& dialogs, const std::string& written) { dialogs.message(std::string("Terminé"_w) + "\r\n" + written); }
 
 }  // namespace
 
@@ -99,25 +89,24 @@ void DictionaryUpkeep::smn_dcf_Click() {
     const bool existed = files.folder_exists(folder);
     const BucketTexts dico = existed ? read_bucket_folder(files, folder) : BucketTexts{};
     const CorpusDictionaryResult result = build_corpus_dictionary(dico, contributions);
-    const std::string remarks = folder + "/apports_remarques.txt";
 
-    // Contributions the corpus dictionary holds already (the same file again) would give every file the
-    // bytes it has: nothing is backed up or rewritten, and the counts say that nothing was added.
-    const bool unchanged = existed && result.buckets == dico && file_holds(files, remarks, result.remarks) &&
-                           refusals_logged(files, folder, result.lignes_refusees);
-    // The folder, when new, is made with its files.
-    if (!unchanged)
+    // Contributions the corpus dictionary holds already (the same file again) change no bucket and say
+    // nothing new: nothing is backed up or written. The folder, when new, is made with its files.
+    RunRecords records(folder);
+    records.add("apports_remarques.txt", result.remarks);
+    records.add_refused(result.lignes_refusees);
+    // The set is noted in the resource folder as soon as it is begun: a run that writes nothing begins none.
+    DictionaryWritten written{std::string(folder_of(folder)), {}, false};
+    if (result.buckets != dico || records.news(files))
         set.commit([&](FileSetCommit& s) {
-            if (existed) stage_dictionary_backup(s, files, folder, HORODATAGE(services.clock), dico);
-            s.stage(remarks, result.remarks);
-            stage_refused_lines(s, folder, result.lignes_refusees);
-            stage_bucket_folder(s, folder, result.buckets);
+            written = stage_dictionary_rewrite(s, files, folder, HORODATAGE(services.clock), dico, result.buckets, records);
         });
 
     ControlRef box = report_box(form_.window);
     box.print(glued_times(heure_debut, services.clock));
     box.print(integration_counts_line(result.counts));
     box.show();
+    say_done(services.dialogs, written_text(files, written, "Le dictionnaire du corpus n'a pas changé"_w));
 }
 
 bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite) {
@@ -133,22 +122,24 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const DictionaryRewrite result = rewrite(dico, input);
 
+    RunRecords records(dico_folder(form_));
+    for (const auto& [name, text] : result.logs) records.add(name, text);
+    records.add_refused(result.refused);
+    DictionaryWritten written;
     set.commit([&](FileSetCommit& s) {
-        stage_dictionary_backup(s, files, sorven_folder(form_), stamp, dico);
-        for (const auto& [name, text] : result.logs) s.stage(dico_folder(form_) + "/" + std::string(name), text);
-        stage_refused_lines(s, dico_folder(form_), result.refused);
-        stage_bucket_folder(s, sorven_folder(form_), result.buckets);
+        written = stage_dictionary_rewrite(s, files, sorven_folder(form_), stamp, dico, result.buckets, records);
     });
 
     if (!result.message.empty()) {
-        services.dialogs.message(result.message);
-        return true;
+        services.dialogs.message(result.message + "\r\n" + written_text(files, written));
+        return written.changed;
     }
     ControlRef box = report_box(form_.window);
     box.print(glued_times(heure_debut, services.clock));
     for (const std::string& line : result.report) box.print(line);
     box.show();
-    return true;
+    say_done(services.dialogs, written_text(files, written));
+    return written.changed;
 }
 
 void DictionaryUpkeep::smn_ilc_Click() {
@@ -161,6 +152,7 @@ void DictionaryUpkeep::smn_ilc_Click() {
         return DictionaryRewrite{std::move(r.buckets), {{refused_lines_file, std::move(r.lignes_refusees)}}, {},
                                  {integration_counts_line(counts)}, {}};
     });
+    // The folder of the fused verb codes stands beside a dictionary this command rewrote (it writes nothing in it).
     if (done) form_.services.files.create_folder(resource_file(form_.resource_path(), resource_paths::fused_verb_codes));
 }
 
@@ -174,13 +166,14 @@ void DictionaryUpkeep::smn_fusdic_Click() {
     const BucketTexts second = read_bucket_folder(files, second_folder);
     const SecondDictionaryResult result = merge_second_dictionary(dico, second);
 
+    RunRecords records(dico_folder(form_));
+    records.add("COMPLEMENT_PBS.txt", result.complement_pbs);
+    records.add_refused(result.lignes_refusees);
+    DictionaryWritten written;
     set.commit([&](FileSetCommit& s) {
-        stage_dictionary_backup(s, files, sorven_folder(form_), stamp, dico);
-        s.stage(dico_folder(form_) + "/COMPLEMENT_PBS.txt", result.complement_pbs);
-        stage_refused_lines(s, dico_folder(form_), result.lignes_refusees);
-        stage_bucket_folder(s, sorven_folder(form_), result.buckets);
+        written = stage_dictionary_rewrite(s, files, sorven_folder(form_), stamp, dico, result.buckets, records);
     });
-    services.dialogs.message("Terminé"_w);
+    say_done(services.dialogs, written_text(files, written));
 }
 
 void DictionaryUpkeep::smn_spd_Click() {
@@ -221,12 +214,13 @@ void DictionaryUpkeep::smn_std_Click() {
     const FileSystem& files = services.files;
     const std::string stamp = HORODATAGE(services.clock);
     const DictionaryStatistics s = dictionary_statistics(read_bucket_folder(files, sorven_folder(form_)), sorven_folder(form_));
-    files.write_file(unused_stamped_path(files, dico_folder(form_) + "/STATISTIQUES_DICO_", stamp, ".txt"),
-                     statistics_text(s));
+    const std::string written = unused_stamped_path(files, dico_folder(form_) + "/STATISTIQUES_DICO_", stamp, ".txt");
+    files.write_file(written, statistics_text(s));
     ControlRef box = report_box(form_.window);
     box.print(count_text(s.formes, "forme.", "formes."));
     box.print(count_text(s.lemmes, "lemme.", "lemmes."));
     box.show();
+    say_done(services.dialogs, written_file(files, written));
 }
 
 void DictionaryUpkeep::smn_lmsocc_Click() {
@@ -250,6 +244,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     box.print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
     box.print(written_file(files, written));
     box.show();
+    say_done(services.dialogs, written_file(files, written));
 }
 
 void DictionaryUpkeep::smn_cdc_Click() {
@@ -274,24 +269,36 @@ void DictionaryUpkeep::smn_cdc_Click() {
     const CompoundHalfTexts new_amb = half_texts(CompoundHalf::amb);
     const CompoundHalfTexts new_namb = half_texts(CompoundHalf::namb);
     DictionarySet set(files, form_.dossier_liste, form_.resource_path());
+    RunRecords records(folder);
+    records.add_refused(refused);
+    DictionaryWritten written{form_.dossier_liste, {}, true};
     // The backup, the halves and their folders appear together.
     if (files.folder_exists(folder)) {
         const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::amb));
         const CompoundHalfTexts namb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::namb));
         // A run that would give every file the bytes it has (the same sequences over the same tables)
         // backs nothing up and rewrites nothing.
-        if (amb == new_amb && namb == new_namb && refusals_logged(files, folder, refused)) return;
-        const std::string backup = unused_folder(files, folder + "_" + HORODATAGE(services.clock));
-        set.stage([&](FileSetCommit& s) {
-            stage_compound_half(s, compound_half_folder(backup, CompoundHalf::amb), amb);
-            stage_compound_half(s, compound_half_folder(backup, CompoundHalf::namb), namb);
-        });
+        written.changed = amb != new_amb || namb != new_namb;
+        if (written.changed) {
+            const std::string backup = unused_folder(files, folder + "_" + HORODATAGE(services.clock));
+            set.stage([&](FileSetCommit& s) {
+                stage_compound_half(s, compound_half_folder(backup, CompoundHalf::amb), amb);
+                stage_compound_half(s, compound_half_folder(backup, CompoundHalf::namb), namb);
+            });
+            written.names.push_back(std::string(name_of(backup)));
+        }
     }
-    set.commit([&](FileSetCommit& s) {
-        stage_refused_lines(s, folder, refused);
-        stage_compound_half(s, compound_half_folder(folder, CompoundHalf::amb), new_amb);
-        stage_compound_half(s, compound_half_folder(folder, CompoundHalf::namb), new_namb);
-    });
+    if (written.changed || records.news(files))
+        set.commit([&](FileSetCommit& s) {
+            if (written.changed) {
+                stage_compound_half(s, compound_half_folder(folder, CompoundHalf::amb), new_amb);
+                stage_compound_half(s, compound_half_folder(folder, CompoundHalf::namb), new_namb);
+                written.names.insert(written.names.begin(), "DICOMP_CORPUS");
+            }
+            for (const std::string& name : records.stage(s, files, written.changed))
+                written.names.push_back("DICOMP_CORPUS/" + name);
+        });
+    say_done(services.dialogs, written_text(files, written, "Le dictionnaire des composés du corpus n'a pas changé"_w));
 }
 
 void DictionaryUpkeep::smn_supcomp_Click() {
@@ -299,10 +306,11 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     const FileSystem& files = services.files;
     static constexpr std::string_view halves[] = {"amb", "namb"};
     const auto answer = ask_closed(services.dialogs, {"Ambigus ('amb') ou non-ambigus ('namb') ?", "", "amb", halves,
-                                                      "Choixi mpossible : 'amb' ou 'namb'"});
+                                                      "Choix impossible : 'amb' ou 'namb'"});
     if (!answer) return;
     const CompoundHalf half = half_named(*answer);
     const std::string comp = comp_folder(form_);
+    const std::string stamp = HORODATAGE(services.clock);
     DictionarySet set(files, form_.resource_path());
     const CompoundHalfTexts texts = read_compound_half(files, compound_half_folder(comp, half));
     const auto chosen = services.dialogs.open_file("Fichier", text_filter);
@@ -314,15 +322,24 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     // The window's tables take the deletion once the files have: a run that fails leaves both as they were.
     CompoundTables tables = composes;
     const CompoundDeletionResult result = delete_compound_lines(texts, half, list, tables);
-    set.commit([&](FileSetCommit& s) {
-        stage_compound_half(s, compound_half_folder(path_in(comp, "svg"), half), texts);
-        stage_refused_lines(s, comp, result.lignes_refusees);
-        stage_compound_half(s, compound_half_folder(comp, half), result.buckets);
-    });
+    // A deletion that deletes nothing, in a half whose every line reads, leaves the half as it is.
+    DictionaryWritten written{comp, {}, result.suppressions > 0 || !result.lignes_refusees.empty()};
+    if (written.changed) {
+        RunRecords records(comp);
+        records.add_refused(result.lignes_refusees);
+        set.commit([&](FileSetCommit& s) {
+            // The half as it was, byte for byte, in a folder of its own that no earlier backup holds.
+            const std::string backup = unused_folder(files, path_in(comp, "svg/" + std::string(*answer) + "_" + stamp));
+            stage_compound_half(s, backup, texts);
+            stage_compound_half(s, compound_half_folder(comp, half), result.buckets);
+            written.names = {std::string(*answer), "svg/" + std::string(name_of(backup))};
+            for (const std::string& name : records.stage(s, files, true)) written.names.push_back(name);
+        });
+    }
     composes = std::move(tables);
-    make_compound_backup_folders(files, comp);
     services.dialogs.message(std::string("Terminé. "_w) + count_text(result.suppressions, "suppression pour ", "suppressions pour ") +
-                             count_text(result.demandees, "demandée."_w, "demandées."_w) + read.note(SourceCharset::windows_1252));
+                             count_text(result.demandees, "demandée."_w, "demandées."_w) + read.note(SourceCharset::windows_1252) +
+                             "\r\n" + written_text(files, written, "Le dictionnaire des composés n'a pas changé"_w));
 }
 
 void DictionaryUpkeep::smn_pcan_Click() {
@@ -334,27 +351,42 @@ void DictionaryUpkeep::smn_pcan_Click() {
     const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(comp, CompoundHalf::amb));
     const AmbiguousRemovalResult result = remove_ambiguous_lines(amb, ambigus);
 
-    // dico/comp/svg/amb holds the state before the last integration or deletion: this command keeps its
-    // own backup beside it, in a folder that no backup holds yet.
+    // No line of AMBIGUS.txt in amb, and none that the loader refuses: nothing to move, nothing written.
+    if (result.controle.empty() && result.lignes_refusees.empty()) {
+        say_done(services.dialogs, std::string("Aucune ligne de AMBIGUS.txt n'est dans amb : rien n'a été écrit."_w));
+        return;
+    }
+    RunRecords records(comp);
+    records.add("CONTROLE.txt", result.controle);
+    records.add_refused(result.lignes_refusees);
+    // amb is kept as it was in a folder of svg that no backup holds yet.
     const std::string backup = unused_folder(files, comp + "/svg/amb_" + HORODATAGE(services.clock));
+    DictionaryWritten written{comp, {"amb", "svg/" + std::string(name_of(backup))}, true};
     set.commit([&](FileSetCommit& s) {
         stage_compound_half(s, backup, amb);
-        s.stage(comp + "/CONTROLE.txt", result.controle);
-        stage_refused_lines(s, comp, result.lignes_refusees);
         stage_compound_half(s, compound_half_folder(comp, CompoundHalf::amb), result.buckets);
+        for (const std::string& name : records.stage(s, files, true)) written.names.push_back(name);
     });
-    services.dialogs.message("Terminé"_w);
+    say_done(services.dialogs, written_text(files, written));
 }
 
 void DictionaryUpkeep::smn_cps_Click() {
-    const FileSystem& files = form_.services.files;
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
     const std::string comp = comp_folder(form_);
+    const std::string stamp = HORODATAGE(services.clock);
+    DictionarySet set(files, form_.resource_path());
     const std::string text = compound_components(read_bucket_folder(files, sorven_folder(form_)), sorven_folder(form_),
                                                  read_compound_half(files, compound_half_folder(comp, CompoundHalf::amb)),
                                                  read_compound_half(files, compound_half_folder(comp, CompoundHalf::namb)));
     // The list is made again from the dictionaries alone: when they have not changed, it stands as it is.
-    const std::string composants = resource_file(form_.resource_path(), resource_paths::compound_members);
-    if (!file_holds(files, composants, text)) files.write_file(composants, text);
+    DictionaryWritten written{resource_file(form_.resource_path(), resource_paths::utilities), {}, false};
+    set.commit([&](FileSetCommit& s) {
+        written.names =
+            stage_list_rewrite(s, files, resource_file(form_.resource_path(), resource_paths::compound_members), stamp, text);
+    });
+    written.changed = !written.names.empty();
+    say_done(services.dialogs, written_text(files, written, "La liste COMPOSANTS.txt n'a pas changé"_w));
 }
 
 void DictionaryUpkeep::smn_exlf_Click() {
@@ -362,8 +394,10 @@ void DictionaryUpkeep::smn_exlf_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::string stamp = HORODATAGE(services.clock);
     const std::string text = lemmas_and_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
-    services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/EXTRAIT_", stamp, ".txt"), text);
+    const std::string written = unused_stamped_path(services.files, dico_folder(form_) + "/EXTRAIT_", stamp, ".txt");
+    services.files.write_file(written, text);
     show_done(report_box(form_.window), services.clock, heure_debut);
+    say_done(services.dialogs, written_file(services.files, written));
 }
 
 void DictionaryUpkeep::smn_extracat_Click() {
@@ -386,8 +420,10 @@ void DictionaryUpkeep::smn_extracat_Click() {
         text = category_lines(dico, *categorie, nullptr, nullptr);
     }
     // Categories of one initial ("SM", "SF") name one file: a later run goes beside the earlier one.
-    files.write_file(unused_path(files, dico_folder(form_) + "/" + category_file_name(*categorie)), text);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    const std::string written = unused_path(files, dico_folder(form_) + "/" + category_file_name(*categorie));
+    files.write_file(written, text);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
+                             written_file(files, written));
 }
 
 void DictionaryUpkeep::smn_catamb_Click() {
@@ -395,8 +431,10 @@ void DictionaryUpkeep::smn_catamb_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::string stamp = HORODATAGE(services.clock);
     const std::string text = ambiguous_b_readings(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
-    services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/CATAMB_", stamp, ".txt"), text);
+    const std::string written = unused_stamped_path(services.files, dico_folder(form_) + "/CATAMB_", stamp, ".txt");
+    services.files.write_file(written, text);
     show_done(report_box(form_.window), services.clock, heure_debut);
+    say_done(services.dialogs, written_file(services.files, written));
 }
 
 void DictionaryUpkeep::smn_extrafo_Click() {
@@ -413,7 +451,9 @@ void DictionaryUpkeep::smn_extrafo_Click() {
         analyses_of_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_), list);
     // Named as "Extraction lemmes + formes" names its file but for the case, which file names ignore:
     // a run of the same second goes beside it.
-    services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/extrait_", stamp, ".txt"), text);
+    const std::string written = unused_stamped_path(services.files, dico_folder(form_) + "/extrait_", stamp, ".txt");
+    services.files.write_file(written, text);
+    say_done(services.dialogs, written_file(services.files, written));
 }
 
 }  // namespace vd

@@ -4,9 +4,11 @@
 // the compound upkeep and the extractions.
 //
 // A command that rewrites a dictionary asks its inputs first (a cancel does nothing), reads and checks
-// them and every bucket before it writes anything, then gives the new buckets, its logs and the backup
-// of the dictionary (in a folder of its own, never over an earlier backup) their bytes as one set (see
-// DictionarySet).
+// them and every bucket before it writes anything, then gives the new buckets, the records of its run
+// (beside an earlier run's, never over them) and the backup of the dictionary (in a folder of its own,
+// never over an earlier backup) their bytes as one set (see DictionarySet and dictionary_rewrite.h). A
+// run that would leave the dictionary as it is writes no backup and no bucket. Every command ends with a
+// box that names what it wrote, or says that it wrote nothing and why.
 
 #include <functional>
 #include <string>
@@ -46,12 +48,13 @@ public:
     void smn_lmsocc_Click();
     // "Dictionnaire du corpus" (compounds): DICOMP_CORPUS beside a file of new sequences.
     void smn_cdc_Click();
-    // "Suppression de lignes" of one compound half.
+    // "Suppression de lignes" of one compound half, kept whole first in dico/comp/svg/<half>_<stamp>.
     void smn_supcomp_Click();
     // "Passer de comp amb à nomb": the lines of AMBIGUS.txt leave amb, kept first in
     // dico/comp/svg/amb_<stamp>.
     void smn_pcan_Click();
-    // "Composants": utilitaires/COMPOSANTS.txt, lower-cased.
+    // "Composants": utilitaires/COMPOSANTS.txt, lower-cased, the list it replaces kept as
+    // COMPOSANTS_<stamp>.txt.
     void smn_cps_Click();
     // The four extractions into dico/.
     void smn_exlf_Click();
@@ -74,8 +77,9 @@ private:
 
     // Lets the user choose the input file in the dialog titled `title`, reads it and the dictionary,
     // computes the rewrite (which checks everything before a write), writes the backup of the
-    // dictionary, the logs and the new buckets as one set, and reports. False when the dialog was
-    // cancelled (nothing done).
+    // dictionary, the records and the new buckets as one set (nothing of it when the dictionary would
+    // not change, see stage_dictionary_rewrite), and reports. True when the dictionary was rewritten;
+    // false when it was not, or when the dialog was cancelled (nothing done).
     bool rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite);
 
     Form2Members& form_;

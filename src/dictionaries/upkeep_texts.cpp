@@ -47,10 +47,6 @@ void refuse_line(std::string& refused, std::string_view line, std::string_view r
     append_line(refused, line, reason);
 }
 
-void stage_refused_lines(FileSetCommit& set, std::string_view folder, std::string_view refused) {
-    if (!refused.empty()) set.stage(path_in(folder, refused_lines_file), refused);
-}
-
 bool accept_dictionary_line(std::string_view line, std::string& refused) {
     return accept_dictionary_line(line, line, refused);
 }

@@ -15,7 +15,6 @@
 
 namespace vd {
 
-class FileSetCommit;
 
 // Appends `line` and CR LF to a log or bucket text being built.
 inline void append_line(std::string& out, std::string_view line) {
@@ -37,11 +36,6 @@ inline constexpr std::string_view refused_lines_file = "LIGNES_REFUSEES.txt";
 
 // Appends `line`, TAB, `reason` and CR LF to `refused`.
 void refuse_line(std::string& refused, std::string_view line, std::string_view reason);
-
-// Stages `refused` into `set` as LIGNES_REFUSEES.txt of `folder` when a line was refused. A run that
-// refuses none leaves the file as it was: "Intégration en lignes constituées (experte)", whose log it is
-// first, writes it anew at every run.
-void stage_refused_lines(FileSetCommit& set, std::string_view folder, std::string_view refused);
 
 // Whether the simple-form dictionary loader reads `line`; if not, the line goes to `refused` with the
 // loader's message. An empty line reads.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "dictionaries/dictionary_rewrite.h"
 #include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -103,8 +104,10 @@ void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, st
     }
     std::string refused;
     take_out_refused_dictionary_lines(texts, refused);
+    RunRecords records(resource_file(kelmo_res, resource_paths::dictionaries));
+    records.add_refused(std::move(refused));
     DictionarySet(files, std::string(kelmo_res)).commit([&](FileSetCommit& s) {
-        stage_refused_lines(s, resource_file(kelmo_res, resource_paths::dictionaries), refused);
+        records.stage(s, files, true);
         stage_bucket_folder(s, folder, texts);
     });
 }

@@ -10,9 +10,11 @@ std::string compose(const std::string& what_failed, std::string_view file, long 
     std::string shown(file);
     for (char& c : shown)
         if (c == '\\') c = '/';
+    // A link refused is named as a link, whatever it stands in the place of.
+    const bool link = what_failed.starts_with("lien symbolique");
     const bool folder =
         line <= 0 && !what_failed.starts_with("fichier") && what_failed.find("dossier") != std::string::npos;
-    if (!file.empty()) text += (folder ? " (dossier " : " (fichier ") + shown;
+    if (!file.empty()) text += (link ? " (lien " : folder ? " (dossier " : " (fichier ") + shown;
     if (!file.empty() && line > 0) text += ", ligne " + std::to_string(line);
     if (!file.empty()) text += ")";
     else if (line > 0) text += " (ligne " + std::to_string(line) + ")";

@@ -112,7 +112,14 @@ std::string FileSetCommit::relative_for_staging(std::string_view path) {
     if (!writer_) {
         // What a set dropped without its removal left there is never reused.
         files_.remove_folder(folder_);
-        files_.create_folder(folder_);
+        try {
+            files_.create_folder(folder_);
+        } catch (const Failure& failure) {
+            // Named by the folder the user knows, not by the set's hidden one in it; a link found there
+            // is named itself.
+            if (failure.what_failed().starts_with("lien symbolique")) throw;
+            throw Failure(failure.what_failed(), root_);
+        }
         writer_ = files_.folder_writer(folder_);
     }
     return relative;
@@ -239,8 +246,10 @@ void FileSetCommit::commit() {
         files_.write_file(folder_ + std::string(list_name), list);
     } catch (const Failure& failure) {
         for (auto it = made.rbegin(); it != made.rend(); ++it) files_.remove_empty_folder(*it);
-        // Named by a file the user knows, not by the list aside.
-        throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
+        // A list aside that could not be written is named by a file the user knows; a folder that could
+        // not be made, or a link refused, is named itself, as what it is.
+        if (failure.file().starts_with(folder_)) throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
+        throw;
     }
     committed_ = true;
     finish_file_set(files_, root_);

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/user_text.h"
 
 #include <utility>
@@ -66,6 +67,10 @@ std::optional<std::string> check_list_names(std::vector<std::string>& names, Lis
     return std::nullopt;
 }
 
+std::string list_refusal_shown(const FileSystem& files, std::string_view refusal, std::string_view list_path) {
+    return std::string(refusal) + " dans " + shown_path(files, list_path);
+}
+
 void require_list_names(const std::vector<std::string>& tab_liste, std::string_view dossier_liste) {
     if (auto refused = first_refused(tab_liste))
         throw Failure(std::move(refused->first), std::string(dossier_liste), refused->second);
@@ -85,7 +90,7 @@ std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& file
     // A list the user saved in UTF-8 names its texts as those saved in Windows-1252 do.
     list.tab_liste = read_user_lines(files, list.chemin_fichier);
     if (std::optional<std::string> refusal = check_list_names(list.tab_liste, kind)) {
-        dialogs.message(*refusal);
+        dialogs.message(list_refusal_shown(files, *refusal, list.chemin_fichier));
         return std::nullopt;
     }
     return list;

@@ -38,6 +38,10 @@ enum class ListNames { plain, with_sub_folder };
 // when the list is valid.
 std::optional<std::string> check_list_names(std::vector<std::string>& names, ListNames kind = ListNames::plain);
 
+// A refusal of check_list_names as its box shows it: the refusal, then " dans " and the list file
+// shown as "~/...", so that the user knows which file to mend.
+std::string list_refusal_shown(const FileSystem& files, std::string_view refusal, std::string_view list_path);
+
 // The same check for a procedure handed a list: throws Failure with that refusal, the list's folder
 // and the line, when a name is not a plain file name. A procedure calls it before its first write.
 void require_list_names(const std::vector<std::string>& tab_liste, std::string_view dossier_liste);

@@ -55,8 +55,12 @@ ResultFolder::~ResultFolder() {
 }
 
 void ResultFolder::fail(const Failure& failure, std::string_view name) const {
-    // Named by the file the user knows, not by its place aside.
-    throw Failure(failure.what_failed() + std::string(nothing_written), path_ + "/" + std::string(name));
+    // A file or folder aside is named by the place the user knows it under (the folder aside stands for
+    // top_); anything else (a link refused on the way, the folder the result goes in) by itself.
+    std::string named = failure.file();
+    if (named.empty()) named = path_ + "/" + std::string(name);
+    else if (!aside_.empty() && named.starts_with(aside_)) named = top_ + named.substr(aside_.size());
+    throw Failure(failure.what_failed() + std::string(nothing_written), named, failure.line());
 }
 
 const FolderWriter& ResultFolder::writer(const std::string& sub) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/soft_hyphen.h"
 #include "toolkit/count_texts.h"
 
 namespace vd {
@@ -65,6 +66,51 @@ void read_in_charset(std::string_view bytes, SourceCharset charset, std::string&
     if (charset == SourceCharset::utf8) CONVERTIR_UTF8_ANSI(bytes, out, losses);
     // A mark an editor put before text typed in Windows-1252 is no part of the text either.
     else out.assign(without_byte_order_mark(bytes));
+    for (std::size_t nul = out.find('\0'); nul != std::string::npos; nul = out.find('\0', nul + 1)) out[nul] = ' ';
+}
+
+namespace {
+
+// The length of the soft hyphen reference that opens `text`, or 0 when none does.
+std::size_t soft_hyphen_reference(std::string_view text) {
+    if (text.starts_with("&shy;")) return 5;
+    if (!text.starts_with("&#")) return 0;
+    const bool hex = text.size() > 2 && (text[2] == 'x' || text[2] == 'X');
+    std::size_t at = hex ? 3 : 2;
+    unsigned value = 0;
+    const std::size_t first_digit = at;
+    // Eight digits are enough for any character; a longer run names none this rule reads.
+    for (; at < text.size() && at - first_digit < 8; ++at) {
+        const char c = text[at];
+        unsigned digit;
+        if (is_digit(c)) digit = static_cast<unsigned>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a') + 10;
+        else if (hex && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A') + 10;
+        else break;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    if (at == first_digit || at >= text.size() || text[at] != ';' || value != 0xAD) return 0;
+    return at + 1;
+}
+
+}  // namespace
+
+void take_soft_hyphen_references(std::string& text) {
+    std::size_t at = text.find('&');
+    if (at == std::string::npos) return;
+    std::string out(text, 0, at);
+    while (at < text.size()) {
+        const std::size_t length = text[at] == '&' ? soft_hyphen_reference(std::string_view(text).substr(at)) : 0;
+        if (length == 0) {
+            out += text[at++];
+            continue;
+        }
+        at += length;
+        const bool inside_word = !out.empty() && at < text.size() &&
+                                 soft_hyphen_inside_word(to_unicode(out.back()), to_unicode(text[at]));
+        if (!inside_word) out += '\xAD';
+    }
+    text.swap(out);
 }
 
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses) {

@@ -78,9 +78,16 @@ std::vector<PieceRead> read_in_runs(const std::vector<std::string_view>& pieces,
 // `bytes` as Windows-1252 text into `out` (cleared first), read in `charset` as decided on a larger
 // whole they belong to (a press export's articles by their export piece): UTF-8 converted (losses added,
 // stray bytes taken as their Windows-1252 characters), anything else copied as it is; a leading
-// byte-order mark is dropped.
+// byte-order mark is dropped. A NUL byte, which no text from outside means as a character, becomes a
+// blank in either set: it parts two words, never joins them ("te" NUL "xte" is two words).
 void read_in_charset(std::string_view bytes, SourceCharset charset, std::string& out,
                      ConversionLosses* losses = nullptr);
+
+// A soft hyphen written as a reference in text from outside ("&#173;", "&#xAD;", leading zeros and
+// either case of the hexadecimal digits allowed, or "&shy;"), in Windows-1252 `text`, taken as the one a
+// UTF-8 file holds: inside a word nothing ("d\xE9centra&#173;lisation" is one word), elsewhere the
+// soft hyphen (byte AD). Press and key-value texts taken from web pages keep such references.
+void take_soft_hyphen_references(std::string& text);
 
 // What a command that reads files from outside adds to its end message: a line naming how many files
 // it read in the other set than the one it expects (`other_set`, "Windows-1252" or "UTF-8"), one naming

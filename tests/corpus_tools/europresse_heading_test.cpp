@@ -37,11 +37,12 @@ TEST(EuropresseHeading, JournalAndDateValues) {
          false},
         // A no-break space is a blank to the eye: at the ends it goes, inside it is written "_".
         {"no-break space at the end", "Le Monde\xA0", "x, lundi 16 avril 2012", "Le_Monde", "2012_04_16", false, false},
-        // A soft hyphen at a word's edge marks no break inside a word: it goes, as inside a UTF-8 word;
-        // between two letters of a Windows-1252 export it stays, as the segmentation reads it.
+        // A soft hyphen is no character of a journal's name, at a word's edge or inside it (a Windows-1252
+        // export keeps it between two letters): "Le Télé" soft hyphen "gramme" is one journal.
         {"soft hyphens at the edges of words", "\xADLa\xAD Croix\xAD\xAD, no 3", "x, lundi 16 avril 2012", "La_Croix",
          "2012_04_16", false, false},
-        {"soft hyphen inside a word", "La Cr\xADoix", "x, lundi 16 avril 2012", "La_Cr\xADoix", "2012_04_16", false, false},
+        {"soft hyphen inside a word", "Le T\xE9l\xE9\xADgramme", "x, lundi 16 avril 2012", "Le_T\xE9l\xE9gramme", "2012_04_16",
+         false, false},
         {"no-break spaces inside and around", "\xA0Le\xA0Monde \xA0, no 3", "x, lundi 16 avril 2012", "Le_Monde",
          "2012_04_16", false, false},
         {"journal line of no-break spaces", "\xA0\xA0, no 3", "x, lundi 16 avril 2012", "Avant", "2012_04_16", true, false},

@@ -239,6 +239,88 @@ TEST_P(EuropresseImport, JoinedExportsAreReadEachInItsSet) {
               "7\tpb_date\r\n");
 }
 
+// Two exports joined with `cat`, a UTF-8 one before a Windows-1252 one, are read each in its own set
+// whether a line end parts them or not: an export that ends without one leaves its last separator line
+// running on into the first line of the next, which opens that export all the same. A one-article UTF-8
+// export is read so too.
+TEST_P(EuropresseImport, ExportsJoinedWithOrWithoutALineEndAreReadEachInItsSet) {
+    const std::string notice = "*/ Ce document est prot\xE9g\xE9 par les lois et conventions.\r\n";
+    const auto article = [&](std::string_view id, std::string_view journal, std::string_view date, std::string_view body) {
+        return std::string(id) + std::string(journal) + "\r\n" + std::string(date) + "\r\n" + std::string(body) + "\r\n" + notice;
+    };
+    const std::string title = "Europresse.com - R\xE9sultats de recherche\r\n\r\n";
+    const std::string two_utf8 = to_utf8(title + article("", "Les \xC9" "chos", "\xC9" "conomie, lundi 1 octobre 2012", "Une \xE9" "conomie.") +
+                                              article("\r\nnews-1\r\n", "\x8Atajerski tednik", "Svijet, mardi 2 octobre 2012", "D\xE9j\xE0 vu."));
+    const std::string one_utf8 = to_utf8(title + article("", "Lib\xE9ration", "Soci\xE9t\xE9, lundi 8 octobre 2012", "La coop\xE9ration."));
+    const std::string windows_1252 =
+        title + article("", "Le Figaro", "Politique, mercredi 3 octobre 2012", "L'\xE9t\xE9 s'ach\xE8ve \xE0 peine.") +
+        article("\r\nnews-1\r\n", "Le Figaro", "Politique, jeudi 4 octobre 2012", "D\xE9j\xE0 l'automne, d\xE9j\xE0.") +
+        article("\r\nnews-2\r\n", "Le Monde", "Culture, vendredi 5 octobre 2012", "La f\xEAte \xE9tait r\xE9ussie et b\xE9n\xE9vole.");
+    struct Row {
+        std::string_view name;
+        const std::string& utf8;
+        bool glued;
+        std::vector<std::string> utf8_files;  // as the disk names them
+        std::string_view log;
+    };
+    const Row rows[] = {
+        {"two UTF-8 articles, a line end between", two_utf8, false,
+         {"Les_\xC3\x89" "chos_2012_10_01.txt", "\xC5\xA0tajerski_tednik_2012_10_02.txt"}, "articles 3 \xE0 5 lus en Windows-1252"},
+        {"two UTF-8 articles, glued", two_utf8, true,
+         {"Les_\xC3\x89" "chos_2012_10_01.txt", "\xC5\xA0tajerski_tednik_2012_10_02.txt"}, "articles 3 \xE0 5 lus en Windows-1252"},
+        {"one UTF-8 article, a line end between", one_utf8, false, {"Lib\xC3\xA9ration_2012_10_08.txt"},
+         "articles 2 \xE0 4 lus en Windows-1252"},
+        {"one UTF-8 article, glued", one_utf8, true, {"Lib\xC3\xA9ration_2012_10_08.txt"}, "articles 2 \xE0 4 lus en Windows-1252"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root_ / "PRESSE");
+        fs::create_directories(root_ / "PRESSE/ARCHIVE/1");
+        const std::string first = row.glued ? row.utf8.substr(0, row.utf8.size() - 2) : row.utf8;
+        vd::testing::write_bytes(root_ / "PRESSE/ARCHIVE/1/1.txt", first + windows_1252);
+        const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        EXPECT_EQ(counts.articles, static_cast<std::int64_t>(row.utf8_files.size()) + 3);
+        EXPECT_EQ(counts.charsets.mixed, 1);
+        std::vector<std::string> names = row.utf8_files;
+        for (const char* name : {"Le_Figaro_2012_10_03.txt", "Le_Figaro_2012_10_04.txt", "Le_Monde_2012_10_05.txt"})
+            names.emplace_back(name);
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> found;
+        for (const auto& [name, bytes] : files_under(root_ / "PRESSE/ARCHIVE_BRUT")) found.push_back(name);
+        EXPECT_EQ(found, names);
+        EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Monde_2012_10_05.txt"),
+                  "<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_10_05 >\r\nLa f\xEAte \xE9tait r\xE9ussie et b\xE9n\xE9vole.\r\n");
+        EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
+                  "ARCHIVE/1/1.txt\t" + std::string(row.log) + "\r\n");
+    }
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Lib\xC3\xA9ration_2012_10_08.txt"),
+              "<VRDN_ATTR JOURNAL=Lib\xE9ration DATE=2012_10_08 >\r\nLa coop\xE9ration.\r\n");
+}
+
+// A soft hyphen written "&#173;" or "&shy;", as web pages keep it, is the one a UTF-8 export holds, in
+// either set: inside a word it leaves nothing, elsewhere it stays. In a journal line it is no character
+// of the journal, nor is a Windows-1252 soft hyphen inside a word: one journal, one file.
+TEST_P(EuropresseImport, SoftHyphenReferencesAndJournalSoftHyphens) {
+    fs::remove_all(root_ / "PRESSE/ARCHIVE");
+    fs::create_directories(root_ / "PRESSE/ARCHIVE/1");
+    vd::testing::write_bytes(root_ / "PRESSE/ARCHIVE/1/1.txt",
+                             "Titre\r\n\r\nLe T\xC3\xA9l\xC3\xA9gramme\r\nR\xC3\xA9gion, lundi 1 octobre 2012\r\n"
+                             "La d\xC3\xA9" "centra&#173;lisation, la co&shy;op\xC3\xA9ration, fin&#xad; &#173;\r\n*/ fin\r\n");
+    vd::testing::write_bytes(root_ / "PRESSE/ARCHIVE/1/2.txt",
+                             "Titre\r\n\r\nLe T\xE9l\xE9\xADgramme\r\nR\xE9gion, lundi 1 octobre 2012\r\n"
+                             "La d\xE9" "centra&#0173;lisation \xE0 l'\xE9t\xE9.\r\n*/ fin\r\n");
+    const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(counts.articles, 2);
+    std::vector<std::string> found;
+    for (const auto& [name, bytes] : files_under(root_ / "PRESSE/ARCHIVE_BRUT")) found.push_back(name);
+    EXPECT_EQ(found, std::vector<std::string>{"Le_T\xC3\xA9l\xC3\xA9gramme_2012_10_01.txt"});
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_T\xC3\xA9l\xC3\xA9gramme_2012_10_01.txt"),
+              "<VRDN_ATTR JOURNAL=Le_T\xE9l\xE9gramme DATE=2012_10_01 >\r\n"
+              "La d\xE9" "centralisation, la coop\xE9ration, fin\xAD \xAD\r\n"
+              "\r\n<VRDN_ATTR JOURNAL=Le_T\xE9l\xE9gramme DATE=2012_10_01 >\r\n"
+              "La d\xE9" "centralisation \xE0 l'\xE9t\xE9.\r\n");
+}
+
 // An article follows the set of its export piece: a short article of a UTF-8 export holding one byte
 // retyped in Windows-1252 beside one UTF-8 letter, decided alone, was read as Windows-1252 ("RentrÃ©e");
 // the byte is taken as its Windows-1252 character and counted. A Windows-1252 export joined after it

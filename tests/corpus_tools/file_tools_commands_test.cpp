@@ -43,7 +43,13 @@ protected:
             if (item.kind == DrawItem::Kind::text) all += item.text + "|";
         return all;
     }
-
+    // The last line of a box that names the file written, as the box shows it.
+    std::string names_file(std::string_view path) {
+        return "\r\n" + to_utf8(written_file(app_->form2().services.files, path));
+    }
+    std::string names_folder(std::string_view folder) {
+        return "\r\n" + to_utf8(written_in_folder(app_->form2().services.files, folder));
+    }
 };
 
 // --- Catalogues -------------------------------------------------------------------------------
@@ -59,19 +65,19 @@ TEST_F(FileToolsTest, CataloguesOfAFolderItsTreeAndItsSubFolders) {
     // The dialog gives a native path: the catalogue writes it in the drive-letter form.
     dialogs_.choose_file((root_ / "drive_d/X/liste.txt").string());
     ASSERT_TRUE(choose(window(), "smn_catados"));
-    EXPECT_EQ(last_message(), "Terminé. 1 fichier");
+    EXPECT_EQ(last_message(), "Terminé. 1 fichier" + names_file("d:/X/LISTE_FICHIERS.txt"));
     EXPECT_EQ(disk("drive_d/X/LISTE_FICHIERS.txt"), "d:\\X\\A\\a1.txt\t3\r\n");
 
     dialogs_.choose_file("d:/X/liste.txt");
     ASSERT_TRUE(choose(window(), "smn_catdos2"));
-    EXPECT_EQ(last_message(), "Terminé. 4 fichiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 4 fichiers. 1 secondes" + names_file("d:/X/A_CATALOGUE.txt"));
     EXPECT_EQ(disk("drive_d/X/A_CATALOGUE.txt"),
               "d:\\X\\A\\a1.txt\t3\r\nd:\\X\\A\\B\\b.txt\t5\r\nd:\\X\\A\\C\\c.txt\t0\r\nd:\\X\\A\\B\\D\\d.txt\t2\r\n");
 
     write("drive_d/X/A/liste.txt", "C\r\n");
     dialogs_.choose_file("d:/X/A/liste.txt");
     ASSERT_TRUE(choose(window(), "smn_catdos"));
-    EXPECT_EQ(last_message(), "Terminé. 3 dossiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 3 dossiers. 1 secondes" + names_file("d:/X/A/CATALOGUE_DOSSIERS.txt"));
     EXPECT_EQ(disk("drive_d/X/A/CATALOGUE_DOSSIERS.txt"), "B\r\nC\r\nB\\D\r\n");
 
     // A folder without files, a folder without sub-folders.
@@ -79,12 +85,12 @@ TEST_F(FileToolsTest, CataloguesOfAFolderItsTreeAndItsSubFolders) {
     write("drive_d/X/A/C/liste_c.txt", "vide\r\n");
     dialogs_.choose_file("d:/X/A/C/liste_c.txt");
     ASSERT_TRUE(choose(window(), "smn_catados"));
-    EXPECT_EQ(last_message(), "Terminé. 0 fichier");
+    EXPECT_EQ(last_message(), "Terminé. 0 fichier" + names_file("d:/X/A/C/LISTE_FICHIERS.txt"));
     EXPECT_EQ(disk("drive_d/X/A/C/LISTE_FICHIERS.txt"), "");
     write("drive_d/X/A/C/vide/l.txt", "x\r\n");
     dialogs_.choose_file("d:/X/A/C/vide/l.txt");
     ASSERT_TRUE(choose(window(), "smn_catdos"));
-    EXPECT_EQ(last_message(), "Terminé. 0 dossier. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 0 dossier. 1 secondes" + names_file("d:/X/A/C/vide/CATALOGUE_DOSSIERS.txt"));
     EXPECT_EQ(disk("drive_d/X/A/C/vide/CATALOGUE_DOSSIERS.txt"), "");
 
     // A list naming a missing folder: a failure, no catalogue.
@@ -96,7 +102,8 @@ TEST_F(FileToolsTest, CataloguesOfAFolderItsTreeAndItsSubFolders) {
 }
 
 // Each tool run again over the same file or list leaves its earlier result as it was and writes beside
-// it under "_2", then "_3"; the box names the file taken (a tool that ends without a word says it then).
+// it under "_2", then "_3"; every box, the first run's too, names the file taken (a tool whose end has no
+// words of its own shows that name alone).
 TEST_F(FileToolsTest, ARunAgainWritesBesideTheEarlierResult) {
     write("drive_c/KELMORAN/kelmo_res/utilitaires/CORR_CYRILLIQUE_192-255.txt", "65\r\n");
     write("drive_d/X/liste.txt", "A\r\n");
@@ -113,9 +120,9 @@ TEST_F(FileToolsTest, ARunAgainWritesBesideTheEarlierResult) {
         {"smn_catdos", "d:/X/liste.txt", "CATALOGUE_DOSSIERS.txt", "CATALOGUE_DOSSIERS_2.txt", "CATALOGUE_DOSSIERS_3.txt",
          "Terminé. 2 dossiers. "},
         {"smn_utf8", "d:/X/texte.txt", "texte_ANSI.txt", "texte_ANSI_2.txt", "texte_ANSI_3.txt", "Terminé en "},
-        {"smn_trrus", "d:/X/texte.txt", "texte_TRUS.txt", "texte_TRUS_2.txt", "texte_TRUS_3.txt", ""},
+        {"smn_trrus", "d:/X/texte.txt", "texte_TRUS.txt", "texte_TRUS_2.txt", "texte_TRUS_3.txt", "Fichier écrit : "},
         {"smn_gfsl", "d:/X/texte.txt", "texte_REMIS.txt", "texte_REMIS_2.txt", "texte_REMIS_3.txt", "Terminé"},
-        {"smn_concat", "d:/X/liste_concat.txt", "CONCAT.txt", "CONCAT_2.txt", "CONCAT_3.txt", ""},
+        {"smn_concat", "d:/X/liste_concat.txt", "CONCAT.txt", "CONCAT_2.txt", "CONCAT_3.txt", "Fichier écrit : "},
     };
     const FileSystem& files = app_->form2().services.files;
     for (const Row& r : rows) {
@@ -124,21 +131,19 @@ TEST_F(FileToolsTest, ARunAgainWritesBesideTheEarlierResult) {
         dialogs_.choose_file(std::string(r.chosen));
         ASSERT_TRUE(choose(window(), r.menu));
         const std::string first = disk("drive_d/X/" + std::string(r.plain));
-        if (r.box.empty()) {
-            EXPECT_EQ(dialogs_.messages().size(), shown);
-        } else {
-            EXPECT_TRUE(last_message().starts_with(r.box)) << last_message();
-            EXPECT_EQ(last_message().find("Fichier écrit"), std::string::npos) << last_message();
-        }
-        for (const std::string_view taken : {r.second, r.third}) {
-            const auto before = vd::testing::files_under(root_ / "drive_d/X");
-            dialogs_.choose_file(std::string(r.chosen));
-            ASSERT_TRUE(choose(window(), r.menu));
-            const auto after = vd::testing::files_under(root_ / "drive_d/X");
-            for (const auto& [path, bytes] : before) EXPECT_EQ(after.at(path), bytes) << path;
-            EXPECT_EQ(after.size(), before.size() + 1);
-            ASSERT_TRUE(after.contains(std::string(taken)));
-            EXPECT_EQ(after.at(std::string(taken)), first);
+        EXPECT_EQ(dialogs_.messages().size(), shown + 1);
+        EXPECT_TRUE(last_message().starts_with(r.box)) << last_message();
+        for (const std::string_view taken : {r.plain, r.second, r.third}) {
+            if (taken != r.plain) {
+                const auto before = vd::testing::files_under(root_ / "drive_d/X");
+                dialogs_.choose_file(std::string(r.chosen));
+                ASSERT_TRUE(choose(window(), r.menu));
+                const auto after = vd::testing::files_under(root_ / "drive_d/X");
+                for (const auto& [path, bytes] : before) EXPECT_EQ(after.at(path), bytes) << path;
+                EXPECT_EQ(after.size(), before.size() + 1);
+                ASSERT_TRUE(after.contains(std::string(taken)));
+                EXPECT_EQ(after.at(std::string(taken)), first);
+            }
             EXPECT_TRUE(last_message().ends_with("Fichier écrit : " +
                                                  to_utf8(shown_path(files, "d:/X/" + std::string(taken)))))
                 << last_message();
@@ -152,7 +157,7 @@ TEST_F(FileToolsTest, Utf8FileConvertedLineByLine) {
     write("drive_d/U/agences.txt", "\xEF\xBB\xBF\xC3\x89t\xC3\xA9\r\n\xC5\x93uf \xE2\x82\xAC\nfin");
     dialogs_.choose_file("d:/U/agences.txt");
     ASSERT_TRUE(choose(window(), "smn_utf8"));
-    EXPECT_EQ(last_message(), "Terminé en 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé en 1 secondes" + names_file("d:/U/agences_ANSI.txt"));
     EXPECT_EQ(dialogs_.records().front().text, "Appeler le fichier d'agences");
     EXPECT_EQ(disk("drive_d/U/agences_ANSI.txt"), "\xC9t\xE9\r\n\x9Cuf \x80\r\nfin\r\n");
 }
@@ -179,7 +184,7 @@ TEST_F(FileToolsTest, ConversionsReadEachFileAsAFileFromTheUser) {
         write("drive_d/U/agences.txt", std::string(r.bytes));
         dialogs_.choose_file("d:/U/agences.txt");
         ASSERT_TRUE(choose(window(), "smn_utf8"));
-        EXPECT_EQ(last_message(), "Terminé en 1 secondes" + to_utf8(r.note));
+        EXPECT_EQ(last_message(), "Terminé en 1 secondes" + to_utf8(r.note) + names_file("d:/U/agences_ANSI.txt"));
         EXPECT_EQ(disk("drive_d/U/agences_ANSI.txt"), converted);
         fs::remove(root_ / "drive_d/U/agences_ANSI.txt");  // the next row's result takes the plain name
 
@@ -187,7 +192,7 @@ TEST_F(FileToolsTest, ConversionsReadEachFileAsAFileFromTheUser) {
         dialogs_.answer("txt");
         dialogs_.choose_file("d:/K/REPERTOIRE.txt");
         EXPECT_EQ(run(&FileToolsCommands::smn_UTF_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), "Terminé en 1 secondes" + to_utf8(r.note));
+        EXPECT_EQ(last_message(), "Terminé en 1 secondes" + to_utf8(r.note) + names_folder("d:/K/ARCHIVE"));
         EXPECT_EQ(disk("drive_d/K/ARCHIVE/n1.txt"), converted);
     }
 }
@@ -202,7 +207,7 @@ TEST_F(FileToolsTest, Utf8FolderConvertedOrTheCommandStops) {
     EXPECT_EQ(run(&FileToolsCommands::smn_UTF_Click), Outcome::completed);
     EXPECT_EQ(dialogs_.prompts().back(), "Suffixes : htm, html, txt ?");
     EXPECT_EQ(dialogs_.records().front().default_answer, "txt");
-    EXPECT_EQ(last_message(), "Terminé en 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé en 1 secondes" + names_folder("d:/K/ARCHIVE"));
     EXPECT_EQ(disk("drive_d/K/ARCHIVE/n1.txt"), "caf\xE9\r\n");
     EXPECT_EQ(disk("drive_d/K/ARCHIVE/n2.txt"), "a\r\nb\r\n");
 
@@ -222,8 +227,10 @@ TEST_F(FileToolsTest, CyrillicTransliteratedByTheResourceTable) {
     ASSERT_TRUE(choose(window(), "smn_trrus"));
     // 200 (line 9) is "sh", 192 "A", 198 "Zh"; 224 has no line and is left out.
     EXPECT_EQ(disk("drive_d/R/texte_TRUS.txt"), "Ab 1,\r\nshAZh.\r\n");
-    EXPECT_EQ(dialogs_.records().back().filter, "Text files (*.TXT)|*.TXT");
-    EXPECT_TRUE(dialogs_.messages().empty());
+    // The file dialog, then the box: no words of its own at the end, the file written named.
+    ASSERT_GE(dialogs_.records().size(), 2u);
+    EXPECT_EQ(dialogs_.records()[dialogs_.records().size() - 2].filter, "Text files (*.TXT)|*.TXT");
+    EXPECT_EQ("\r\n" + last_message(), names_file("d:/R/texte_TRUS.txt"));
 
     // A line that is not a code, a 110th line: failures naming the table, and the text not converted.
     fs::remove(root_ / "drive_d/R/texte_TRUS.txt");
@@ -276,7 +283,7 @@ TEST_F(FileToolsTest, LineFeedsOfAWholeFileBecomeCrLf) {
         write("drive_d/G/gros.txt", r.input);
         dialogs_.choose_file("d:/G/gros.txt");
         ASSERT_TRUE(choose(window(), "smn_gfsl"));
-        EXPECT_EQ(last_message(), "Terminé");
+        EXPECT_EQ(last_message(), "Terminé" + names_file("d:/G/gros_REMIS.txt"));
         EXPECT_EQ(disk("drive_d/G/gros_REMIS.txt"), r.output);
         fs::remove(root_ / "drive_d/G/gros_REMIS.txt");  // the next row's result takes the plain name
     }
@@ -290,7 +297,7 @@ TEST_F(FileToolsTest, TextsOfAListConcatenated) {
     dialogs_.choose_file("d:/C/liste.txt");
     ASSERT_TRUE(choose(window(), "smn_concat"));
     EXPECT_EQ(disk("drive_d/C/CONCAT.txt"), "a1\r\na2\r\nb\r\nc");
-    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ("\r\n" + last_message(), names_file("d:/C/CONCAT.txt"));
 
     fs::remove(root_ / "drive_d/C/CONCAT.txt");
     fs::remove(root_ / "drive_d/C/B.txt");

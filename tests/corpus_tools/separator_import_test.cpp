@@ -205,7 +205,7 @@ TEST_F(SeparatorImportOverACorpus, ALinkInPlaceOfTheBackupFolderIsRefused) {
     Application& app = start();
     import_in(app);
     EXPECT_EQ(to_utf8(dialogs_.messages().back()),
-              "Erreur : lien symbolique refusé à la place d'un dossier (dossier d:/C/AVANT_SEPARATEURS)");
+              "Erreur : lien symbolique refusé à la place d'un dossier (lien d:/C/AVANT_SEPARATEURS)");
     EXPECT_EQ(tree(), before);
     EXPECT_TRUE(fs::is_empty(root_ / "ailleurs"));
 }

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "support/bytes.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -77,13 +78,35 @@ TEST_F(SourceImportCommandsTest, KeyValueSourcesMakeOneTotalFileWithItsProgress)
     EXPECT_EQ(run(&ImportCommands::smn_fos_Click), Outcome::completed);
     EXPECT_EQ(disk("d/FOS/ARCHIVE_BRUT/TOTAL.txt"),
               "<VRDN_ATTR Date=1999_03_03 >\r\nUn.\r\n<VRDN_ATTR Date=2001_07_12 >\r\nDeux.\r\n");
-    EXPECT_EQ(last_message(), "Terminé !");
+    const FileSystem& files = app_->form2().services.files;
+    EXPECT_EQ(last_message(), "Terminé !\r\nFichier écrit : " + to_utf8(shown_path(files, "d:/FOS/ARCHIVE_BRUT/TOTAL.txt")));
     const auto& items = window().control("A_BARRE").display_list();
     ASSERT_EQ(items.size(), 1u);  // cleared before each source, then filled further
     EXPECT_EQ(items[0].kind, DrawItem::Kind::filled_box);
     EXPECT_EQ(items[0].x2, 6732);
     EXPECT_EQ(items[0].y2, 250);
     EXPECT_EQ(items[0].color, rgb(0, 0, 200));
+
+    // Documents joined from a UTF-8 file and a Windows-1252 one: the source is read in part in each set,
+    // and the box says so.
+    write("d/MIX/LISTE.txt", "m\r\n");
+    write("d/MIX/ARCHIVE/m.txt", "Source : x\r\nAuteur : \xC5\xBD" "arko \xC5\xA0" "ceki\xC4\x87\r\nTexte-article :\r\nUn.\r\n"
+                                 "Source : y\r\nAuteur : \x8E" "arko \xE0 l'\xE9t\xE9\r\nTexte-article :\r\nDeux.\r\n");
+    dialogs_.choose_file("d:/MIX/LISTE.txt");
+    EXPECT_EQ(run(&ImportCommands::smn_fos_Click), Outcome::completed);
+    EXPECT_EQ(disk("d/MIX/ARCHIVE_BRUT/TOTAL.txt"), "<VRDN_ATTR Auteur=\x8E" "arko_\x8A" "cekic >\r\nUn.\r\n"
+                                                    "<VRDN_ATTR Auteur=\x8E" "arko_\xE0_l'\xE9t\xE9 >\r\nDeux.\r\n");
+    EXPECT_EQ(last_message(), "Terminé !\r\nFichier écrit : " + to_utf8(shown_path(files, "d:/MIX/ARCHIVE_BRUT/TOTAL.txt")) +
+                                  "\r\n1 fichier lu en partie en Windows-1252\r\ncaractères absents de Windows-1252 : 1 remplacé, 0 supprimé");
+
+    // Sources that give no line: nothing is written, not even an empty TOTAL.txt, and the box says why.
+    write("d/VIDE/LISTE.txt", "u\r\n");
+    write("d/VIDE/ARCHIVE/u.txt", std::string_view("\xFF\xFES\0o\0u\0r\0c\0e\0", 14));
+    dialogs_.choose_file("d:/VIDE/LISTE.txt");
+    EXPECT_EQ(run(&ImportCommands::smn_fos_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé !\r\nAucune ligne dans les sources de la liste : rien n'est écrit.\r\n"
+                              "1 fichier en UTF-16 ignoré (enregistrez-le en UTF-8) : ARCHIVE/u.txt");
+    EXPECT_FALSE(fs::exists(root_ / "d/VIDE/ARCHIVE_BRUT"));
 }
 
 TEST_F(SourceImportCommandsTest, TeiDebatesNeedTheSpeakerTableAndWriteNothingWhenMalformed) {
@@ -96,10 +119,19 @@ TEST_F(SourceImportCommandsTest, TeiDebatesNeedTheSpeakerTableAndWriteNothingWhe
 
     settings("table_locuteurs=B:DEM;C:REP\n");
     EXPECT_EQ(run(&ImportCommands::smn_lsl_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé");
+    const FileSystem& files = app_->form2().services.files;
+    EXPECT_EQ(last_message(),
+              "Terminé\r\nFichiers écrits dans " + to_utf8(shown_path(files, "d:/TEI")) + " : ARCHIVE_BRUT/1.txt, REPERTOIRE.txt");
     EXPECT_EQ(disk("d/TEI/REPERTOIRE.txt"), "1\r\n");
     EXPECT_EQ(disk("d/TEI/ARCHIVE_BRUT/1.txt"),
               "<VRDN_ATTR DATE=1992 THEME=Sante LOCUTEUR=B parti=DEM >\r\nOui. \r\n");
+
+    // A file without a debate writes nothing: an empty list would replace the corpus's own.
+    write("d/TEI/vide.xml", "<c>Rien.</c>\r\n");
+    dialogs_.choose_file("d:/TEI/vide.xml");
+    EXPECT_EQ(run(&ImportCommands::smn_lsl_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Aucun débat (<TEI>) dans " + to_utf8(shown_path(files, "d:/TEI/vide.xml")) + " : rien n'est écrit.");
+    EXPECT_EQ(disk("d/TEI/REPERTOIRE.txt"), "1\r\n");
 
     write("d/MAL/debats.xml", "<c>\r\n<TEI><title>1992</title>\r\n</c>\r\n");
     dialogs_.choose_file("d:/MAL/debats.xml");

@@ -106,11 +106,39 @@ TEST(KeyValueImport, EachSourceIsReadInItsSetAndTheFirstOfTheMonthIsDay01) {
         std::string out;
         KeyValueState state;
         ConversionLosses losses;
-        EXPECT_EQ(append_key_value_source(row.source, months, state, out, &losses), row.charset);
+        EXPECT_EQ(append_key_value_source(row.source, months, state, out, &losses).charset, row.charset);
         EXPECT_EQ(out, row.expected);
         EXPECT_EQ(losses.replaced, row.replaced);
         EXPECT_EQ(losses.stray, row.stray);
     }
+}
+
+// Documents joined from two files, a UTF-8 one before Windows-1252 ones, are read each in its own set,
+// headers as well as texts; the source says it was read in part in each. A soft hyphen written "&#173;"
+// or "&shy;" is the one a UTF-8 file holds, and a NUL byte parts two words as a blank does.
+TEST(KeyValueImport, EachDocumentIsReadInItsSet) {
+    using namespace std::string_literals;
+    const std::string utf8 = "Source : x\r\nAuteur : \xC5\xBD" "arko \xC5\xA0" "ceki\xC4\x87\r\nTexte-article :\r\n"
+                             "La d\xC3\xA9" "centra&#173;lisation r\xC3\xA9gionale.\r\n";
+    const std::string windows_1252 = "Source : y\r\nAuteur : \x8E" "arko \x8A" "cekic\r\nTexte-article :\r\n"
+                                     "La d\xE9" "centra&shy;lisation \xE0 l'\xE9t\xE9, fin&#173; te\0xte.\r\n"s;
+    std::string out;
+    KeyValueState state;
+    ConversionLosses losses;
+    const KeyValueSourceRead read = append_key_value_source(utf8 + windows_1252 + windows_1252, months, state, out, &losses);
+    const std::string header = "<VRDN_ATTR Auteur=\x8E" "arko_\x8A" "cekic >\r\n";
+    const std::string windows_1252_text = "La d\xE9" "centralisation \xE0 l'\xE9t\xE9, fin\xAD te xte.\r\n";
+    EXPECT_EQ(out, header + "La d\xE9" "centralisation r\xE9gionale.\r\n" + header + windows_1252_text + header +
+                       windows_1252_text);
+    EXPECT_TRUE(read.mixed);
+    EXPECT_EQ(read.charset, SourceCharset::windows_1252);
+    EXPECT_EQ(losses.replaced, 1);  // the "ć"
+
+    // The UTF-8 file joined after, with an editor's mark: the mark opens its document and is no character.
+    out.clear();
+    append_key_value_source(windows_1252 + windows_1252 + "\xEF\xBB\xBF" + utf8, months, state, out);
+    EXPECT_EQ(out, header + windows_1252_text + header + windows_1252_text + header +
+                       "La d\xE9" "centralisation r\xE9gionale.\r\n");
 }
 
 TEST(KeyValueImport, AnOpenBlockCarriesOverToTheNextSource) {
@@ -130,7 +158,7 @@ TEST(KeyValueImport, AUtf16SourceIsSkippedWhole) {
         std::string out;
         KeyValueState state;
         append_key_value_source("Source : x\nA : bc\n", months, state, out);
-        EXPECT_EQ(append_key_value_source(utf16, months, state, out), SourceCharset::utf16);
+        EXPECT_EQ(append_key_value_source(utf16, months, state, out).charset, SourceCharset::utf16);
         append_key_value_source("D : ef\nTexte-article :\nTexte.\n", months, state, out);
         EXPECT_EQ(out, "<VRDN_ATTR A=bc D=ef >\r\nTexte.\r\n");
     }
@@ -175,6 +203,30 @@ TEST(TeiDebates, ASoftHyphenReferenceInsideAWordLeavesNothing) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0], "<VRDN_ATTR DATE=1990 THEME=A LOCUTEUR=SMITH parti=DEM >\r\n"
                         "internationale cooperation Jean\xADPaul fin\xAD \xAD \r\n");
+}
+
+// The values the header keeps are decoded as the text is, so that one speaker has one label whichever
+// set the file is in: "Š&#262;EKI&#262;" of a Windows-1252 file and "ŠĆEKIĆ" of a UTF-8 one are both
+// "ŠCEKIC". Markup inside an utterance parts two words.
+TEST(TeiDebates, HeaderValuesAreDecodedAndMarkupPartsWords) {
+    const std::string debate = "<TEI><title>&#49;990 Paris</title><argument><p>&#201;conomie et emploi</p></argument>"
+                               "<u who=\"WHO\">Le budget<lb/>primitif<note>voir annexe</note>, vot\xE9<hi>.</hi></u></TEI>";
+    const std::string expected = "<VRDN_ATTR DATE=1990 THEME=\xC9" "conomie LOCUTEUR=\x8A" "CEKIC parti=MEDIA >\r\n"
+                                 "Le budget primitif voir annexe, vot\xE9. \r\n";
+    struct Row {
+        std::string_view name;
+        std::string source;
+    };
+    const Row rows[] = {
+        {"Windows-1252, references", std::string(debate).replace(debate.find("WHO"), 3, "\x8A&#262;EKI&#262;")},
+        {"UTF-8, letters", to_utf8(debate).replace(to_utf8(debate).find("WHO"), 3, "\xC5\xA0\xC4\x86" "EKI\xC4\x86")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> files = import_tei_debates(row.source, "x.xml", speakers);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0], expected);
+    }
 }
 
 TEST(TeiDebates, HeaderValuesLoseWhatAHeaderCannotHold) {

@@ -56,10 +56,17 @@ protected:
         if (!indexed) return;
         dialogs_.choose_file("d:/PRESSE/REPERTOIRE.txt");
         ASSERT_TRUE(choose(app_->form2().window, "smn_idx"));
-        ASSERT_EQ(dialogs_.messages().back(), std::string("Réindexé en 1 secondes"_w));
+        ASSERT_TRUE(dialogs_.messages().back().starts_with("Réindexé en 1 secondes"_w));
     }
 
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
+    // The last line of a box that names what it wrote, as the box shows it.
+    std::string names_file(std::string_view path) const {
+        return "\r\n" + to_utf8(written_file(app_->form2().services.files, path));
+    }
+    std::string names_folder(std::string_view folder, const std::vector<std::string>& names = {}) const {
+        return "\r\n" + to_utf8(written_in_folder(app_->form2().services.files, folder, names));
+    }
 };
 
 // --- "Structure" ------------------------------------------------------------------------------
@@ -68,7 +75,7 @@ TEST_F(StructureCommandsTest, StructureCountsTextsAndWordsBySourceAndYear) {
     press_corpus(true);
     dialogs_.choose_file("d:/PRESSE/REPERTOIRE.txt");
     EXPECT_EQ(run(&StructureCommands::smn_str_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "24 mots-11 articles en 1 secondes");
+    EXPECT_EQ(last_message(), "24 mots-11 articles en 1 secondes" + names_folder("d:/PRESSE/STRUCTURE_20240102_030405"));
     expect_files("corpus_structure/presse_expected/STRUCTURE_20240102_030405", "d/PRESSE/STRUCTURE_20240102_030405");
 }
 
@@ -96,13 +103,21 @@ TEST_F(StructureCommandsTest, StructureWritesNothingForABadNameOrAMissingIndex) 
 
 // --- "Structure synopsis" ---------------------------------------------------------------------
 
+// The list of phase 1 leaves Libération out: its issue is listed, its missing issues cannot be, and the
+// second box says so.
 TEST_F(StructureCommandsTest, SynopsisCountsIssuesThenChecksTheTitlesDayByDayAndTheApplicationGoesOn) {
     press_corpus(false);
     fs::create_directories(root_ / "d/PRESSE/STRUCTURE");
     dialogs_.choose_file("d:/PRESSE/SYNOPSIS_LISTE.txt");
     dialogs_.choose_file("d:/presse/repertoire.txt");
     EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::completed);
-    EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{std::string("Terminé en 1 secondes"_w), std::string("Terminé"_w)}));
+    const std::string structure = shown_path(app_->form2().services.files, "d:/PRESSE/STRUCTURE");
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<std::string>{
+                  std::string("Terminé en 1 secondes\r\nFichiers écrits dans "_w) + structure + " : SYNOPSIS.txt, LIMITES.txt",
+                  std::string("Terminé\r\nFichiers écrits dans "_w) + structure +
+                      " : VERIF_LONGUEURS.txt, NUM_MANQUANTS.txt, NUM_EXISTANTS_JOURS.txt\r\n" +
+                      std::string("Numéros manquants non relevés, faute de ligne dans LIMITES.txt : Libération"_w)}));
     EXPECT_EQ(dialogs_.records()[2].text, std::string("Localiser le répertoire"_w));
     expect_files("corpus_structure/presse_expected/STRUCTURE", "d/PRESSE/STRUCTURE");
 }
@@ -131,6 +146,33 @@ TEST_F(StructureCommandsTest, SynopsisTakesEachTitlesLimitsFromItsOwnLine) {
     for (std::string_view title : {"Aujourd'hui_en_France"_w, "L'Humanité"_w, "La_Croix"_w, "Le_Figaro"_w, "Le_Monde"_w, "Libération"_w})
         weekdays += std::string(title) + "\t0\t0\t0\t0\t0\t0\t0\r\n";
     EXPECT_EQ(disk("d/AUTRE/STRUCTURE/NUM_EXISTANTS_JOURS.txt"), weekdays);
+}
+
+// LIMITES.txt holds the first six sources: a title that comes seventh gets no limits in phase 2, and its
+// missing issues are not listed. Both boxes say so, naming it.
+TEST_F(StructureCommandsTest, SynopsisSaysWhatItLeavesOutPastItsSources) {
+    std::string list;
+    for (const std::string_view name : {"Gazette_1995_01_02", "Courrier_1995_01_02", "Echo_1995_01_02", "Soir_1995_01_02",
+                                        "Matin_1995_01_02", "Tribune_1995_01_02", "Le_Monde_1995_01_02", "Le_Monde_1995_01_05"}) {
+        list += std::string(name) + "\r\n";
+        write("d/P/SORVEN_TT/" + std::string(name) + ".txt", "<M f=a >a\r\n");
+    }
+    write("d/P/liste.txt", list);
+    fs::create_directories(root_ / "d/P/STRUCTURE");
+    dialogs_.choose_file("d:/P/liste.txt");
+    dialogs_.choose_file("d:/P/liste.txt");
+    EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::completed);
+    ASSERT_EQ(dialogs_.messages().size(), 2u);
+    EXPECT_TRUE(to_utf8(dialogs_.messages()[0]).ends_with(
+        " : SYNOPSIS.txt, LIMITES.txt\r\nLIMITES.txt ne tient que les six premières sources : Le_Monde n'y figure pas."))
+        << to_utf8(dialogs_.messages()[0]);
+    EXPECT_TRUE(to_utf8(dialogs_.messages()[1]).ends_with(
+        " : VERIF_LONGUEURS.txt, NUM_MANQUANTS.txt, NUM_EXISTANTS_JOURS.txt\r\n"
+        "Numéros manquants non relevés, faute de ligne dans LIMITES.txt : Le_Monde"))
+        << to_utf8(dialogs_.messages()[1]);
+    EXPECT_EQ(disk("d/P/STRUCTURE/NUM_MANQUANTS.txt"), "");
+    EXPECT_EQ(disk("d/P/STRUCTURE/VERIF_LONGUEURS.txt"),
+              "Le_Monde\tLe_Monde_1995_01_02\t11\tlundi\r\nLe_Monde\tLe_Monde_1995_01_05\t11\tjeudi\r\n");
 }
 
 TEST_F(StructureCommandsTest, SynopsisFailuresLeaveTheApplicationRunning) {
@@ -198,7 +240,7 @@ TEST_F(StructureCommandsTest, DuplicateControlSetsAsideShortHeaderlessAndRepeate
         fs::remove_all(root_ / "d/C/ARCHIVE_BRUT_REJETS");
         dialogs_.choose_file("d:/C/liste.txt");
         EXPECT_EQ(run(&StructureCommands::smn_ctr2_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), "Terminé");
+        EXPECT_EQ(last_message(), "Terminé" + names_folder("d:/C", {"ARCHIVE_BRUT_NEW", "ARCHIVE_BRUT_REJETS"}));
         // Each document written is "<VRDN", its piece and CR LF.
         EXPECT_EQ(disk("d/C/ARCHIVE_BRUT_NEW/A.txt"), doc_a + "\r\n");
         EXPECT_EQ(disk("d/C/ARCHIVE_BRUT_REJETS/A.txt"), doc_no_end + "\r\n" + doc_short + "\r\n" + doc_a_again + "\r\n");
@@ -248,7 +290,7 @@ TEST_F(StructureCommandsTest, RepeatFilteringAgainGoesBesideTheEarlierOne) {
     write("d/F/ARCHIVE_BRUT/B.txt", "<VRDN_ATTR N=2 >\r\nTexte\r\n<VRDN_ATTR N=3 >\r\nAutre\r\n");
     dialogs_.choose_file("d:/F/liste.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_filtred"));
-    EXPECT_EQ(last_message(), "Terminé");
+    EXPECT_EQ(last_message(), "Terminé" + names_folder("d:/F", {"ARCHIVE_BRUT_FILTRE", "REPERTOIRE_NEW.txt"}));
     const auto first = vd::testing::files_under(root_ / "d/F");
     EXPECT_EQ(first.at("REPERTOIRE_NEW.txt"), "A\r\nB\r\n");
     EXPECT_EQ(first.at("ARCHIVE_BRUT_FILTRE/B.txt"), "<VRDN_ATTR N=3 >\r\nAutre\r\n");
@@ -282,7 +324,7 @@ TEST_F(StructureCommandsTest, FolderTitlesKeepAListMadeByHandAndLeaveTheSameList
     write("d/T/REPERTOIRE.txt", "fait main\r\n");
     dialogs_.choose_file("d:/T/liste.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_rdts"));
-    EXPECT_EQ(last_message(), "Terminé. 2 fichiers\r\nListe précédente gardée dans " +
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers" + names_file("d:/T/REPERTOIRE.txt") + "\r\nListe précédente gardée dans " +
                                   to_utf8(shown_path(app_->form2().services.files, "d:/T/AVANT_TITRES_SEULS/20240102_030405")));
     EXPECT_EQ(disk("d/T/REPERTOIRE.txt"), "a\r\nb\r\n");
     EXPECT_EQ(disk("d/T/AVANT_TITRES_SEULS/20240102_030405/REPERTOIRE.txt"), "fait main\r\n");
@@ -292,7 +334,9 @@ TEST_F(StructureCommandsTest, FolderTitlesKeepAListMadeByHandAndLeaveTheSameList
     const auto before = vd::testing::contents_under(root_ / "d/T");
     dialogs_.choose_file("d:/T/liste.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_rdts"));
-    EXPECT_EQ(last_message(), "Terminé. 2 fichiers");
+    // Nothing written, and the box says so.
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers\r\n" + to_utf8(shown_path(app_->form2().services.files, "d:/T/REPERTOIRE.txt")) +
+                                  " contient déjà cette liste : rien n'a été écrit.");
     EXPECT_EQ(vd::testing::contents_under(root_ / "d/T"), before);
     EXPECT_EQ(fs::last_write_time(root_ / "d/T/REPERTOIRE.txt"), long_ago);
 }
@@ -322,8 +366,8 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
         dialogs_.answer(std::string(r.key));
         const std::size_t shown = dialogs_.records().size();
         EXPECT_EQ(run(&StructureCommands::smn_echant_Click), Outcome::completed);
-        // No message at the end of a copy; a key that no name holds writes nothing and says so.
-        ASSERT_EQ(dialogs_.records().size(), shown + (r.copied.empty() ? 4 : 3));
+        // The copy's box names its folder; a key that no name holds writes nothing and says so.
+        ASSERT_EQ(dialogs_.records().size(), shown + 4);
         const DialogRecord& type = dialogs_.records()[shown + 1];
         EXPECT_EQ(type.text, "ARCHIVE_BRUT ou SORVEN_TT ?");
         EXPECT_EQ(type.title, "TYPE ?");
@@ -334,6 +378,8 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
             EXPECT_FALSE(fs::exists(extract));
             continue;
         }
+        EXPECT_EQ(last_message(), std::to_string(r.copied.size()) + (r.copied.size() == 1 ? " texte copié" : " textes copiés") +
+                                      names_folder("d:/V/EXTRAIT_20240102_030405"));
         std::vector<std::string> copied;
         for (const auto& e : fs::directory_iterator(extract)) copied.push_back(e.path().filename().string());
         std::sort(copied.begin(), copied.end());
@@ -393,7 +439,7 @@ TEST_F(StructureCommandsTest, SampleListOfEveryStepthName) {
         dialogs_.choose_file("d:/E/liste.txt");
         dialogs_.answer(std::string(r.answer));
         EXPECT_EQ(run(&StructureCommands::smn_repech_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), "Terminé");
+        EXPECT_EQ(last_message(), "Terminé" + names_file("d:/E/" + std::string(r.file)));
         EXPECT_EQ(dialogs_.prompts().back(), "Tous les combien ?");
         EXPECT_EQ(disk(fs::path("d/E") / r.file), r.content);
     }
@@ -432,7 +478,7 @@ TEST_F(StructureCommandsTest, ExclusionListSplitsByTheNumberOfStringsEachTextHol
         dialogs_.choose_file("d:/X/liste.txt");
         dialogs_.choose_file("d:/X/" + std::string(r.strings));
         EXPECT_EQ(run(&StructureCommands::smn_lix_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), "Terminé");
+        EXPECT_EQ(last_message(), "Terminé" + names_folder("d:/X", {"REPERTOIRE_REDUIT.txt", "REPERTOIRE_EXCLU.txt"}));
         EXPECT_EQ(disk("d/X/REPERTOIRE_REDUIT.txt"), r.reduced);
         EXPECT_EQ(disk("d/X/REPERTOIRE_EXCLU.txt"), r.excluded);
     }

@@ -13,6 +13,7 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -37,6 +38,11 @@ protected:
         return app_->run([&] { (panel().*handler)(); });
     }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
+    // The last line of a box naming what a command wrote: the file, or the folder it wrote in.
+    std::string names(std::string_view path, bool folder) const {
+        const FileSystem& files = app_->form2().services.files;
+        return "\r\n" + to_utf8(folder ? written_in_folder(files, path) : written_file(files, path));
+    }
 
 };
 
@@ -96,7 +102,7 @@ TEST_F(SystemPanelCommandsTest, LexiconFormsMissingFromTheDictionaryEachTimeThey
         write("d/lexique.txt", std::string(save.lexicon));
         dialogs_.choose_file("d:/lexique.txt");
         ASSERT_EQ(run(&SystemPanelCommands::Command3_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), save.message);
+        EXPECT_EQ(last_message(), std::string(save.message) + names("d:/lexique_RESUME.txt", false));
         EXPECT_EQ(dialogs_.records().end()[-2].text, "Fichier =");
         EXPECT_EQ(disk("d/lexique_RESUME.txt"), from_utf8("chien\r\nété\r\nchien\r\n"));
     }
@@ -112,7 +118,7 @@ TEST_F(SystemPanelCommandsTest, AuthorCorporaMergeUnderTheirAuthorsNames) {
     write("d/POETES/VERLAINE/REPERTOIRE.txt", "lune\r\n");
     write("d/POETES/VERLAINE/ARCHIVE_BRUT/lune.txt", "v-lune");
     ASSERT_EQ(run(&SystemPanelCommands::Command4_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé");
+    EXPECT_EQ(last_message(), "Terminé" + names("d:/POETES/ARCHIVE_BRUT", true));
     EXPECT_EQ(disk("d/POETES/ARCHIVE_BRUT/HUGO_odes.txt"), "h-odes");
     EXPECT_EQ(disk("d/POETES/ARCHIVE_BRUT/HUGO_lune.txt"), "h-lune");
     EXPECT_EQ(disk("d/POETES/ARCHIVE_BRUT/VERLAINE_lune.txt"), "v-lune");
@@ -128,7 +134,7 @@ TEST_F(SystemPanelCommandsTest, HtmlPagesOfAListBecomeRawTexts) {
     write("d/web/p1.txt", "<html><title>Long titre</title><body><p>Bonjour</p><p>abc</p><p>ab</p></body></html>");
     dialogs_.choose_file("d:/web/REPERTOIRE.txt");
     ASSERT_EQ(run(&SystemPanelCommands::OS_C11_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé");
+    EXPECT_EQ(last_message(), "Terminé" + names("d:/web/ARCHIVE_BRUT", true));
     EXPECT_EQ(disk("d/web/ARCHIVE_BRUT/p1.txt"), "Bonjour\r\nabc\r\n");
 }
 
@@ -153,7 +159,7 @@ TEST_F(SystemPanelCommandsTest, MisreadApostropheCutsTokensAfterBackingUpTheText
 
     dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     ASSERT_EQ(run(&SystemPanelCommands::Command1_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé");
+    EXPECT_EQ(last_message(), "Terminé" + names("d:/corpus/SORVEN_TT", true));
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/t1.txt"),
               "<VRDN_ATTR TITRE=l\xEFhomme >\r\n"
               "<M f=l' ><M f=homme > <M f=na\xEF" "f l=na\xEF" "f_J k=9 > <PC f=. l=PT >\r\n"

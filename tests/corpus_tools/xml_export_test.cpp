@@ -195,7 +195,11 @@ protected:
         ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
     }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
-
+    // The box's line naming the two folders of an export.
+    std::string names_folders(std::string_view suffix = "") const {
+        return "\r\n" + to_utf8(written_in_folder(app_->form2().services.files, "d:/C",
+                                                   {"ARCHIVE_XMLTXM" + std::string(suffix), "ARCHIVE_XMLTEI" + std::string(suffix)}));
+    }
 };
 
 TEST_F(XmlExportCommandTest, ExportsEveryDocumentOfEveryListedText) {
@@ -207,7 +211,8 @@ TEST_F(XmlExportCommandTest, ExportsEveryDocumentOfEveryListedText) {
     write("drive_d/C/SORVEN_TT/T2.txt", "sans document\r\n");
     dialogs_.choose_file("d:/C/REPERTOIRE.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
-    EXPECT_EQ(last_message(), "Terminé");
+    // The first export names its folders as a second one does.
+    EXPECT_EQ(last_message(), "Terminé" + names_folders());
 
     EXPECT_EQ(disk("drive_d/C/ARCHIVE_XMLTXM/T1_1.txt"), std::string(head_one) + std::string(txm_one));
     EXPECT_EQ(disk("drive_d/C/ARCHIVE_XMLTEI/T1_1.txt"), std::string(head_one) + std::string(tei_one));
@@ -243,7 +248,7 @@ TEST_F(XmlExportCommandTest, NamesATextTooLongAndGoesBesideAnEarlierExport) {
     dialogs_.choose_file("d:/C/REPERTOIRE.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
     EXPECT_EQ(last_message(), "1 texte que l'export n'a pas pu écrire : " + longest +
-                                  " (nom trop long pour un fichier)\r\nDocuments exportés : 1");
+                                  " (nom trop long pour un fichier)\r\nDocuments exportés : 1" + names_folders());
     EXPECT_TRUE(parse_xml(disk("drive_d/C/ARCHIVE_XMLTEI/T1_1.txt"), "article"));
     EXPECT_NE(disk("drive_d/C/ARCHIVE_XMLTXM/T1_1.txt").find("<journalIssue journal=\"J\" "), std::string::npos);
 
@@ -324,9 +329,8 @@ TEST(XmlExportFullDisk, NeitherFolderAppearsAndTheFailureSaysNothingWasWritten) 
             });
         if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
         const std::size_t end_of_said = outcome->find('\n');
-        // The failure goes on with the texts the run had gone through, which none of them were written.
-        EXPECT_TRUE(outcome->starts_with("\xE9" "criture impossible (disque plein) ; rien n'a \xE9t\xE9 \xE9" "crit ; textes"))
-            << *outcome;
+        // Nothing was written, and the failure says only that: no texts "done" that no folder holds.
+        EXPECT_EQ(outcome->substr(0, end_of_said), "\xE9" "criture impossible (disque plein) ; rien n'a \xE9t\xE9 \xE9" "crit");
         EXPECT_EQ(outcome->substr(end_of_said + 1), "SORVEN_TT\nSORVEN_TT/T1.txt\nSORVEN_TT/T2.txt\nSORVEN_TT/T3.txt\n");
     }
 }

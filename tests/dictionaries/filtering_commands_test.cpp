@@ -43,6 +43,10 @@ protected:
     void settings(std::string_view text) const { put(config_ / "virdalon" / "settings.txt", text); }
     void menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
+    // The line of a box that names `names` written in the folder `relative` of the resource folder.
+    std::string written_in(const std::string& relative, const std::string& names) const {
+        return "Fichiers \xE9" "crits dans " + res(relative).string() + " : " + names;
+    }
 
     fs::path kelmo_res, config_;
 };
@@ -51,7 +55,7 @@ TEST_F(FilteringCommandsTest, FilteringMakesItsFolderThenBacksUpThePreviousBucke
     put(res("dico/sorven/4c.txt"), "chat,.SM:s\r\n\r\nchou,.SM:s/.A\r\n");
     dialogs_.choose_file(input("LEX.txt", "chat\t12\r\nChou\t5\r\n"));
     menu("smn_fpc");
-    EXPECT_EQ(last_message(), std::string("Terminé"_w));
+    EXPECT_EQ(last_message(), "Termin\xE9\r\n" + written_in("dico", "FILTRAGE"));
     EXPECT_FALSE(fs::exists(res("dico/FILTRAGE_" + stamp)));
     expect_folder(res("dico/FILTRAGE"), root_ / "no_such_folder", {"1a.txt", "15t.txt"});
     EXPECT_EQ(read(res("dico/FILTRAGE/4c.txt")), "chat\t12\r\nchou\t0\r\n");
@@ -61,11 +65,16 @@ TEST_F(FilteringCommandsTest, FilteringMakesItsFolderThenBacksUpThePreviousBucke
     dialogs_.choose_file(input("LEX.txt", "chou\t3\r\n"));
     menu("smn_fpc");
     EXPECT_EQ(read(res("dico/FILTRAGE/4c.txt")), "chat\t0\r\nchou\t3\r\n");
+    EXPECT_EQ(last_message(), "Termin\xE9\r\n" + written_in("dico", "FILTRAGE, FILTRAGE_" + stamp));
     expect_folder(res("dico/FILTRAGE_" + stamp), root_ / "no_such_folder", {"1a.txt", "15t.txt"});
     EXPECT_EQ(read(res("dico/FILTRAGE_" + stamp + "/4c.txt")), first_run);
     dialogs_.choose_file(input("LEX.txt", "chat\t1\r\n"));
     menu("smn_fpc");
     EXPECT_EQ(read(res("dico/FILTRAGE_" + stamp + "_2/4c.txt")), "chat\t0\r\nchou\t3\r\n");
+    // The same lexicon again gives every bucket the bytes it holds: nothing is backed up or written.
+    dialogs_.choose_file(input("LEX.txt", "chat\t1\r\n"));
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_fpc"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(), std::string("Terminé\r\nLe filtrage n'a pas changé : rien n'a été écrit."_w));
 
     // A cancel writes nothing.
     dialogs_.choose_file_cancel();
@@ -77,7 +86,8 @@ TEST_F(FilteringCommandsTest, NgramsMakesItsFoldersAndReportsItsTotal) {
     for (const std::string& name : simple_bucket_names()) put(res("dico/FILTRAGE/" + name), "");
     put(res("dico/FILTRAGE/5a.txt"), "abcde\t2\r\nabxyz\t1\r\n");
     menu("smn_ngr");
-    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes :5"_w));
+    EXPECT_EQ(last_message(), "Termin\xE9 en 1 secondes :5\r\nFichiers \xE9" "crits dans " + kelmo_res.string() +
+                                  " : n-grams, n-grams_50.txt, filtres");
     EXPECT_EQ(read(res("n-grams/4a.txt")), "abcd\t!!!\r\n");
     EXPECT_EQ(read(res("n-grams/15t.txt")), "");
     EXPECT_FALSE(fs::exists(res("n-grams/2a.txt")));
@@ -85,6 +95,9 @@ TEST_F(FilteringCommandsTest, NgramsMakesItsFoldersAndReportsItsTotal) {
     EXPECT_EQ(read(res("filtres/15t.txt")), "");
     EXPECT_FALSE(fs::exists(res("filtres/4a.txt")));
     EXPECT_EQ(read(res("n-grams_50.txt")), "");
+    // Made again from the same buckets, the tables stand as they are: nothing is rewritten.
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_ngr"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes :5\r\nLes n-grammes n'ont pas changé : rien n'a été écrit."_w));
 }
 
 TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165ListsAfterTheirBackup) {
@@ -94,7 +107,8 @@ TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165ListsAfterTheir
     put(res("utilitaires/ETRANGERS/7_05.txt"), "abcdefg\r\n\r\n");
     dialogs_.choose_file(input("ETRANGERS.txt", "05_tokyoto\r\n01_abcdefghijklmnopqr\r\n"));
     menu("smn_imé"_w);
-    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes; 2 intégrations."_w));
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes; 2 intégrations.\r\n"_w) +
+                                  written_in("utilitaires", "ETRANGERS, ETRANGERS_" + stamp));
     EXPECT_EQ(read(res("utilitaires/ETRANGERS/7_05.txt")), "abcdefg\r\n\r\ntokyoto\r\n");
     EXPECT_EQ(read(res("utilitaires/ETRANGERS/15_01.txt")), "abcdefghijklmnopqr\r\n");
     // The 165 lists as they were, kept under the time stamp.
@@ -122,7 +136,8 @@ TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165ListsAfterTheir
     const auto integrated = tree();
     dialogs_.choose_file(input("ETRANGERS.txt", "05_kyoto\r\n"));
     menu("smn_imé"_w);
-    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes; 0 intégration. 1 mot déjà listé, non ajouté : kyoto"_w));
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes; 0 intégration. 1 mot déjà listé, non ajouté : kyoto\r\n"
+                                          "Les listes de mots étrangers n'ont pas changé : rien n'a été écrit."_w));
     EXPECT_EQ(tree(), integrated);
 }
 
@@ -139,17 +154,26 @@ TEST_F(FilteringCommandsTest, FormsAndProperNounsFoundInTheReferenceLexicons) {
 
     settings("dossier_lexiques_reference=" + lexiques.string() + "\n");
     menu("smn_efnp");
-    EXPECT_TRUE(last_message().starts_with(std::string("Terminé en 1 secondes\r\nFichiers écrits dans "_w)));
-    EXPECT_TRUE(last_message().ends_with("/dico : EXTRAIT_FC_OUI.txt, EXTRAIT_FC_NON.txt, EXTRAIT_NP_OUI.txt, EXTRAIT_NP_NON.txt"));
+    // Each list is kept as it was beside it; a list made by the run has nothing to keep.
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes\r\n"_w) +
+                                  written_in("dico", "EXTRAIT_FC_OUI.txt, EXTRAIT_FC_NON.txt, EXTRAIT_FC_NON_" + stamp +
+                                                         ".txt, EXTRAIT_NP_OUI.txt, EXTRAIT_NP_OUI_" + stamp +
+                                                         ".txt, EXTRAIT_NP_NON.txt, EXTRAIT_NP_NON_" + stamp + ".txt"));
+    EXPECT_EQ(read(res("dico/EXTRAIT_FC_NON_" + stamp + ".txt")), "zzz\r\nmaison\r\ntoit\r\nParis\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI.txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_NON.txt")), "zzz\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_NP_OUI.txt")), "Rome\t2\r\nParis\t9\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_NP_NON.txt")), "Lyon\r\n");
 
+    // Run again, the lexicons find nothing new: the lists stand as they are.
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_efnp"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(),
+              std::string("Terminé en 1 secondes\r\nLes listes EXTRAIT_FC et EXTRAIT_NP n'ont pas changé : rien n'a été écrit."_w));
     // A second run adds new finds after the former lines.
     put(res("dico/EXTRAIT_FC_NON.txt"), "zzz\r\ntoit\r\n");
     menu("smn_efnp");
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI.txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\ntoit\t3\r\n");
+    EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI_" + stamp + ".txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\n");
 
     settings("dossier_lexiques_reference=" + (root_ / "corpus").string() + "\n");
     fs::create_directories(root_ / "corpus");

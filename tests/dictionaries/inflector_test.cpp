@@ -228,8 +228,26 @@ TEST(Inflector, ListLinesAreDispatchedByCategory) {
     // Without a number (no TAB, nothing after it, "_D" alone) a line is inflected by hand.
     EXPECT_EQ(out.flexma, joined({"pomme,pomme,SFS", "pomme,pomme,SFP", "aimer,aimer,VF", "finir,finir,VF",
                                   "bleu,bleu,JMS", "bleu,bleu,JMP", "bleu,bleu,JFS", "bleu,bleu,JFP"}));
-    EXPECT_EQ(flex_path("d:/corpus/MANQUANTS/DICO_GEN.txt"), "d:/corpus/MANQUANTS/DICO_GEN_FLEX.txt");
-    EXPECT_EQ(flexma_path("d:/corpus/MANQUANTS/DICO_GEN.txt"), "d:/corpus/MANQUANTS/DICO_GEN_FLEXMA.txt");
+}
+
+// The pair beside the list is one result: while either name is taken (in any letter case), both take the
+// same next suffix.
+TEST(Inflector, ThePairBesideTheListNeverReplacesAnEarlierOne) {
+    const std::filesystem::path root = std::filesystem::path(VIRDALON_SCRATCH) / "inflector_pair";
+    std::filesystem::remove_all(root);
+    DriveTable drives;
+    drives.map('d', root);
+    const FileSystem files(drives);
+    const std::string list = "d:/MANQUANTS/DICO_GEN.txt";
+    const auto paths = [&] {
+        const InflectorPaths p = unused_inflector_paths(files, list);
+        return std::vector<std::string>{p.flex, p.flexma};
+    };
+    EXPECT_EQ(paths(), (std::vector<std::string>{"d:/MANQUANTS/DICO_GEN_FLEX.txt", "d:/MANQUANTS/DICO_GEN_FLEXMA.txt"}));
+    ASSERT_TRUE(testing::write_bytes(root / "MANQUANTS" / "dico_gen_flexma.TXT", ""));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"d:/MANQUANTS/DICO_GEN_FLEX_2.txt", "d:/MANQUANTS/DICO_GEN_FLEXMA_2.txt"}));
+    ASSERT_TRUE(testing::write_bytes(root / "MANQUANTS" / "DICO_GEN_FLEX_2.txt", ""));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"d:/MANQUANTS/DICO_GEN_FLEX_3.txt", "d:/MANQUANTS/DICO_GEN_FLEXMA_3.txt"}));
 }
 
 TEST(Inflector, FaultyListLinesNameTheLine) {

@@ -38,6 +38,8 @@ protected:
     }
 
     void choose_menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
+    // The last box shown, empty when none was.
+    std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
 
     std::vector<std::string> report_lines() {
         std::vector<std::string> lines;
@@ -56,7 +58,7 @@ TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
     dialogs_.choose_file(apports);
     choose_menu("smn_ifs");
 
-    ASSERT_EQ(dialogs_.records().size(), 1u);  // no message: the dialog only
+    ASSERT_EQ(dialogs_.records().size(), 2u);  // the dialog, then the box naming what was written
     EXPECT_EQ(dialogs_.records()[0].text, "Localiser le fichier d'apports");
     EXPECT_EQ(dialogs_.records()[0].filter, "Text files (*.TXT)|*.TXT");
     EXPECT_EQ(app_->form2().chemin_fichier, apports);
@@ -70,6 +72,8 @@ TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
     expect_folder(dico, fixture_ / "expected" / "dico", {remarks, "LIGNES_REFUSEES.txt"});
     EXPECT_TRUE(fs::is_directory(dico / "sorven_accents"));
     EXPECT_TRUE(fs::is_empty(dico / "sorven_accents"));
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + dico.string() + " : sorven, sorven_" +
+                                              std::string(stamp) + ", LIGNES_REFUSEES.txt, " + remarks);
 
     EXPECT_EQ(report_lines(), (std::vector<std::string>{
                                   std::string("Terminé en 1 secondes"_w),
@@ -91,6 +95,14 @@ TEST_F(DictionaryCommands, SimpleFormsOfTheSameSecondKeepEachBackup) {
                   simple_bucket_names());
     expect_folder(dico / ("sorven_" + std::string(stamp) + "_2"), fixture_ / "expected" / "dico" / "sorven",
                   simple_bucket_names());
+
+    // Contributions that change nothing and draw no remark (an empty file) write nothing, no backup
+    // either, and the box says so.
+    const fs::path empty = fs::path(apports).parent_path() / "VIDE.txt";
+    ASSERT_TRUE(write_bytes(empty, ""));
+    dialogs_.choose_file(empty.string());
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_ifs"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
 }
 
 TEST_F(DictionaryCommands, SimpleFormsLeaveEverythingAsItWasWhenTheyCannotRun) {
@@ -122,7 +134,7 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
     dialogs_.choose_file(sequences);
     choose_menu("smn_icp");
 
-    ASSERT_EQ(dialogs_.records().size(), 1u);
+    ASSERT_EQ(dialogs_.records().size(), 2u);
     EXPECT_EQ(dialogs_.records()[0].text, "Fichier de séquences nouvelles"_w);
     EXPECT_EQ(dialogs_.records()[0].filter, "Text files (*.TXT)|*.TXT");
 
@@ -130,9 +142,14 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
     const fs::path expected = fixture_ / "expected";
     for (const char* half : {"amb", "namb"}) {
         expect_folder(comp / half, expected / "dico" / "comp" / half, compound_bucket_names());
-        expect_folder(comp / "svg" / half, expected / "dico" / "comp" / "svg" / half, compound_bucket_names());
+        expect_folder(comp / "svg" / (half + ("_" + std::string(stamp))), expected / "dico" / "comp" / "svg" / half,
+                      compound_bucket_names());
     }
     expect_folder(comp, expected / "dico" / "comp", {"apports_rejetés.txt"});  // names reach the disk in UTF-8
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\nFichiers \xE9" "crits dans " + comp.string() + " : amb, namb, svg/amb_" + std::string(stamp) +
+                  ", svg/namb_" + std::string(stamp) + ", apports_rejet\xE9s.txt\r\nFichiers \xE9" "crits dans " +
+                  (kelmo_res / "utilitaires").string() + " : COMPOSANTS.txt, COMPOSANTS_" + std::string(stamp) + ".txt");
     expect_folder(kelmo_res / "utilitaires", expected / "utilitaires", {"COMPOSANTS.txt"});
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"5 ambigus dont 3 apports", "4 non-ambigus dont 3 apports"}));
     EXPECT_TRUE(app_->form2().window.control("Picture4").visible());
@@ -142,13 +159,11 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
     EXPECT_EQ(composes.size(CompoundHalf::amb), 5u);
     EXPECT_EQ(composes.size(CompoundHalf::namb), 4u);
 
-    // A second run with the same file adds nothing; the backup now holds the first run's result.
+    // A second run with the same file adds nothing: the halves stand as it would write them, so nothing
+    // is rewritten and no backup is made.
     dialogs_.choose_file(sequences);
-    choose_menu("smn_icp");
-    for (const char* half : {"amb", "namb"}) {
-        expect_folder(comp / half, expected / "dico" / "comp" / half, compound_bucket_names());
-        expect_folder(comp / "svg" / half, expected / "dico" / "comp" / half, compound_bucket_names());
-    }
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_icp"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire des composés n'a pas changé : rien n'a été écrit."_w));
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"5 ambigus dont 3 apports", "4 non-ambigus dont 3 apports",
                                                          "5 ambigus dont 0 apport", "4 non-ambigus dont 0 apport"}));
 }
@@ -187,10 +202,8 @@ TEST_F(DictionaryCommands, AMalformedCompoundBucketLineIsNamed) {
     prepare("compounds");
     std::ofstream(kelmo_res / "dico" / "comp" / "namb" / "4c.txt", std::ios::binary) << "c d e f,.A\r\nc d e f\r\n";
     const std::string sequences = input_file("SEQUENCES.txt");
-    const auto before = tree();
     dialogs_.choose_file(sequences);
-    choose_menu("smn_icp");
-    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_icp"), std::vector<std::string>{});
     EXPECT_EQ(dialogs_.messages(),
               std::vector<std::string>{std::string("Erreur : ligne de composé sans virgule"_w) +
                                        " (fichier c:/KELMORAN/kelmo_res/dico/comp/namb/4c.txt, ligne 2)"});

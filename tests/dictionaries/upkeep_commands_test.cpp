@@ -46,16 +46,13 @@ protected:
         return path.string();
     }
     void menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
-    // What `entry` writes, moves or makes on the disk, one "what path" a line.
-    std::vector<std::string> writes_of(std::string_view entry) {
-        std::vector<std::string> writes;
-        headless_.services_files()->set_write_observer([&](std::uint64_t, std::string_view what, std::string_view path) {
-            writes.push_back(std::string(what) + " " + std::string(path));
-        });
-        menu(entry);
-        headless_.services_files()->set_write_observer({});
-        return writes;
+    // The last box shown, empty when none was.
+    std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
+    // The line of a box that names `names` written in the folder `relative` of the resource folder.
+    std::string written_in(const std::string& relative, const std::string& names) const {
+        return "Fichiers \xE9" "crits dans " + res(relative).string() + " : " + names;
     }
+    std::vector<std::string> writes_of(std::string_view entry) { return HeadlessApp::writes_of(app_->form2().window, entry); }
     std::vector<std::string> report_lines() {
         std::vector<std::string> lines;
         for (const DrawItem& item : app_->form2().window.control("Picture4").display_list())
@@ -78,6 +75,8 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_TRUE(fs::is_directory(res("dico/sorven_fus")));
     EXPECT_EQ(report_lines(),
               (std::vector<std::string>{glued, std::string("1 ajout, avec 0 interprétation, à partir de 2propositions"_w)}));
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\n" + written_in("dico", "sorven, sorven_" + stamp + ", LIGNES_REFUSEES.txt"));
 
     // A second run in the same second keeps the first backup.
     dialogs_.choose_file(input("RETRAITS.txt", "chez,.P\r\nchou,.SM:S\r\n"));
@@ -94,20 +93,41 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_TRUE(fs::exists(res("dico/sorven_" + stamp + "_3/4c.txt")));
     EXPECT_EQ(read(res("dico/SUPPRESSIONS_FAITES.txt")), "chat\r\n");
     EXPECT_EQ(read(res("dico/SIMPLIFICATIONS_FAITES.txt")), "");
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé. 1 suppression, 0 simplification."_w));
+    EXPECT_EQ(last_message(),
+              std::string("Terminé. 1 suppression, 0 simplification.\r\n"_w) +
+                  written_in("dico", "sorven, sorven_" + stamp + "_3, SUPPRESSIONS_FAITES.txt, SIMPLIFICATIONS_FAITES.txt"));
+    // The same list again finds nothing to remove: nothing is backed up or written, the records of the
+    // first run stay as they were, and the box says so.
+    dialogs_.choose_file(input("LEMMES.txt", "chat_SM\r\n"));
+    EXPECT_EQ(writes_of("smn_spl"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(),
+              std::string("Terminé. 0 suppression, 0 simplification.\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
+    // Another removal writes its records beside the first run's, under one suffix.
+    put(res("dico/sorven/4c.txt"), "chou,.SM:s/1x.SM:p\r\n");
+    dialogs_.choose_file(input("LEMMES.txt", "chou_SM\r\n"));
+    menu("smn_spl");
+    EXPECT_EQ(read(res("dico/SUPPRESSIONS_FAITES.txt")), "chat\r\n");
+    EXPECT_EQ(read(res("dico/SIMPLIFICATIONS_FAITES.txt")), "");
+    EXPECT_EQ(read(res("dico/SUPPRESSIONS_FAITES_2.txt")), "");
+    EXPECT_EQ(read(res("dico/SIMPLIFICATIONS_FAITES_2.txt")), "chou\r\n");
+    EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chou,1x.SM:p\r\n");
 
     // Without dico/sorven_2 the merge stops before anything is written.
     const auto before = tree();
     menu("smn_fusdic");
     EXPECT_EQ(tree(), before);
-    EXPECT_EQ(dialogs_.messages().back(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/sorven_2/1a.txt)");
+    EXPECT_EQ(last_message(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/sorven_2/1a.txt)");
     touch(res("dico/sorven_2"), simple_bucket_names());
     put(res("dico/sorven_2/4c.txt"), "chou,.SF:s\r\nchez,.P\r\n");
     menu("smn_fusdic");
-    EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chou,.SM:s\r\nchez,.P\r\n");
+    EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chou,1x.SM:p\r\nchez,.P\r\n");
     EXPECT_EQ(read(res("dico/COMPLEMENT_PBS.txt")), "chou,.SF:s\r\n");
-    EXPECT_TRUE(fs::exists(res("dico/sorven_" + stamp + "_4/4c.txt")));
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé"_w));
+    EXPECT_TRUE(fs::exists(res("dico/sorven_" + stamp + "_5/4c.txt")));
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\n" + written_in("dico", "sorven, sorven_" + stamp + "_5, COMPLEMENT_PBS.txt"));
+    // Merged again, the second dictionary adds nothing and its problems are those recorded already.
+    EXPECT_EQ(writes_of("smn_fusdic"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
 
     put(res("dico/sorven/5f.txt"), "finie,1r.V:yms/1r.V:yfs\r\n");
     dialogs_.choose_file(input("PARTICIPES.txt", "finir_V\r\n"));
@@ -117,6 +137,8 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     const auto lines = report_lines();
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
               (std::vector<std::string>{glued, "0 suppression.", "2 simplifications."}));
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\n" + written_in("dico", "sorven, sorven_" + stamp + "_6, SUPPRESSIONS_1.txt"));
 }
 
 TEST_F(UpkeepCommands, CancelledDialogsAndMalformedInputsLeaveEverythingAsItWas) {
@@ -143,6 +165,8 @@ TEST_F(UpkeepCommands, CancelledDialogsAndMalformedInputsLeaveEverythingAsItWas)
     EXPECT_EQ(tree(), damaged);
 }
 
+// The deletion keeps the half it rewrites whole, byte for byte, in a stamped folder of svg that no
+// later deletion replaces; a deletion that deletes nothing writes nothing and says so.
 TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStopsIt) {
     put(res("dico/comp/amb/2a.txt"), "a priori,.R\r\n\r\nau cas,.R\r\n");
     dialogs_.answer("amb");
@@ -152,18 +176,34 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
     EXPECT_EQ(dialogs_.records()[0].default_answer, "amb");
     EXPECT_EQ(dialogs_.records()[1].text, "Fichier");
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "au cas,.R\r\n");
-    EXPECT_EQ(read(res("dico/comp/svg/amb/2a.txt")), "a priori,.R\r\n\r\nau cas,.R\r\n");
-    EXPECT_TRUE(fs::is_directory(res("dico/comp/svg/namb")));
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé. 1 suppression pour 2 demandées."_w));
+    const fs::path backup = res("dico/comp/svg/amb_" + stamp);
+    EXPECT_EQ(read(backup / "2a.txt"), "a priori,.R\r\n\r\nau cas,.R\r\n");
+    EXPECT_EQ(read(backup / "8t.txt"), "");
+    EXPECT_EQ(last_message(), std::string("Terminé. 1 suppression pour 2 demandées.\r\n"_w) +
+                                              written_in("dico/comp", "amb, svg/amb_" + stamp));
     EXPECT_EQ(app_->form2().dictionaries.composes.size(CompoundHalf::amb), 1u);
     EXPECT_FALSE(app_->ended());
 
+    // The same list again deletes nothing: no backup, the first one left whole.
+    dialogs_.answer("amb");
+    dialogs_.choose_file(input("LISTE.txt", "a priori,.R\r\n\r\n"));
+    EXPECT_EQ(writes_of("smn_supcomp"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(),
+              std::string("Terminé. 0 suppression pour 2 demandées.\r\nLe dictionnaire des composés n'a pas changé : rien n'a été écrit."_w));
+    // A later deletion keeps its own backup beside the first.
+    dialogs_.answer("amb");
+    dialogs_.choose_file(input("LISTE.txt", "au cas,.R\r\n"));
+    menu("smn_supcomp");
+    EXPECT_EQ(read(backup / "2a.txt"), "a priori,.R\r\n\r\nau cas,.R\r\n");
+    EXPECT_EQ(read(res("dico/comp/svg/amb_" + stamp + "_2/2a.txt")), "au cas,.R\r\n");
+    EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "");
+
     dialogs_.answer("ambigu");
     menu("smn_supcomp");
-    EXPECT_EQ(dialogs_.messages().back(), "Choixi mpossible : 'amb' ou 'namb'");
+    EXPECT_EQ(last_message(), "Choix impossible : 'amb' ou 'namb'");
     EXPECT_EQ(dialogs_.pending_files(), 0u);
     EXPECT_FALSE(app_->ended());
-    EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "au cas,.R\r\n");
+    EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "");
 }
 
 TEST_F(UpkeepCommands, AmbiguousLinesLeaveAmbWithACopyOfItAndAControlFile) {
@@ -171,17 +211,25 @@ TEST_F(UpkeepCommands, AmbiguousLinesLeaveAmbWithACopyOfItAndAControlFile) {
     const auto before = tree();
     menu("smn_pcan");  // AMBIGUS.txt is missing
     EXPECT_EQ(tree(), before);
-    EXPECT_EQ(dialogs_.messages().back(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/comp/AMBIGUS.txt)");
+    EXPECT_EQ(last_message(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/comp/AMBIGUS.txt)");
 
-    // The backup of an earlier deletion in svg/amb stays; this command keeps amb beside it.
-    put(res("dico/comp/svg/amb/2a.txt"), "avant la suppression,.R\r\n");
     put(res("dico/comp/AMBIGUS.txt"), "au cas,.R\r\n");
     menu("smn_pcan");
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "a priori,.R");
-    EXPECT_EQ(read(res("dico/comp/svg/amb/2a.txt")), "avant la suppression,.R\r\n");
     EXPECT_EQ(read(res("dico/comp/svg/amb_" + stamp + "/2a.txt")), "a priori,.R\r\nau cas,.R\r\n");
     EXPECT_EQ(read(res("dico/comp/CONTROLE.txt")), "au cas,.R\r\n");
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé"_w));
+    EXPECT_EQ(last_message(), "Termin\xE9\r\n" + written_in("dico/comp", "amb, svg/amb_" + stamp + ", CONTROLE.txt"));
+
+    // Nothing left to move: CONTROLE.txt, amb and its backup stay as they were.
+    EXPECT_EQ(writes_of("smn_pcan"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(),
+              std::string("Terminé\r\nAucune ligne de AMBIGUS.txt n'est dans amb : rien n'a été écrit."_w));
+    // Moved again later, its record goes beside the first.
+    put(res("dico/comp/amb/2a.txt"), "a priori,.R\r\nau cas,.R\r\n");
+    menu("smn_pcan");
+    EXPECT_EQ(read(res("dico/comp/CONTROLE.txt")), "au cas,.R\r\n");
+    EXPECT_EQ(read(res("dico/comp/CONTROLE_2.txt")), "au cas,.R\r\n");
+    EXPECT_TRUE(fs::exists(res("dico/comp/svg/amb_" + stamp + "_2/2a.txt")));
 }
 
 TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenExtended) {
@@ -194,6 +242,8 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_TRUE(fs::exists(dico / "15t.txt"));
     EXPECT_EQ(read(dico / "apports_remarques.txt"), "");
     EXPECT_EQ(report_lines(), (std::vector<std::string>{glued, std::string("2 ajouts, avec 2 interprétations, à partir de 2propositions"_w)}));
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + (root_ / "corpus").string() +
+                                              " : DICO_SORVEN, DICO_SORVEN/apports_remarques.txt");
 
     const std::string apports2 = input("APPORTS2.txt", "chats,chat,SMP\r\n");
     dialogs_.choose_file(apports2);
@@ -201,11 +251,15 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_EQ(read(dico / "5c.txt"), "chats,1.SM:p\r\n");
     EXPECT_EQ(read(root_ / "corpus" / ("DICO_SORVEN_" + stamp) / "4c.txt"), "chat,.SM:s\r\n");
     EXPECT_EQ(read(root_ / "corpus" / ("DICO_SORVEN_" + stamp) / "5c.txt"), "");
+    // The remarks of the first run stay; this run's go beside them.
+    EXPECT_TRUE(fs::exists(dico / "apports_remarques_2.txt"));
     // The same contributions again change nothing: no file is rewritten and no backup is made.
     dialogs_.choose_file(apports2);
     EXPECT_EQ(writes_of("smn_dcf"), std::vector<std::string>{});
     EXPECT_EQ(report_lines().back(), std::string("0 ajout, avec 0 interprétation, à partir de 1propositions"_w));
     EXPECT_FALSE(fs::exists(root_ / "corpus" / ("DICO_SORVEN_" + stamp + "_2")));
+    EXPECT_EQ(last_message(),
+              std::string("Terminé\r\nLe dictionnaire du corpus n'a pas changé : rien n'a été écrit."_w));
 
     const std::string sequences = input("SEQUENCES.txt", "pomme de terre,.SF:s\t2\r\nau cas,.R\t1\r\n");
     dialogs_.choose_file(sequences);
@@ -219,6 +273,8 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     dialogs_.choose_file(sequences);
     EXPECT_EQ(writes_of("smn_cdc"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(root_ / "corpus" / ("DICOMP_CORPUS_" + stamp)));
+    EXPECT_EQ(last_message(),
+              std::string("Terminé\r\nLe dictionnaire des composés du corpus n'a pas changé : rien n'a été écrit."_w));
     // Another file replaces it, the earlier one kept beside it.
     dialogs_.choose_file(input("SEQUENCES2.txt", "pomme de pin,.SF:s\t2\r\n"));
     menu("smn_cdc");
@@ -226,6 +282,8 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_EQ(read(root_ / "corpus" / ("DICOMP_CORPUS_" + stamp) / "amb" / "2a.txt"), "au cas,.R\r\n");
     EXPECT_EQ(read(dicomp / "namb" / "3p.txt"), "pomme de pin,.SF:s\r\n");
     EXPECT_EQ(read(dicomp / "amb" / "2a.txt"), "");
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + (root_ / "corpus").string() +
+                                              " : DICOMP_CORPUS, DICOMP_CORPUS_" + stamp);
 }
 
 TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
@@ -237,6 +295,8 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     EXPECT_EQ(read(res("dico/STATISTIQUES_DICO_" + stamp + ".txt")),
               std::string("3 formes\r\n1 ambiguës\r\n3 lemmes\r\n0 A\r\n0 J\r\n0 N\r\n0 R\r\n0 SF\r\n2 SM\r\n0 V\r\n"_w));
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"3 formes.", "3 lemmes."}));
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\nFichier \xE9" "crit : " + res("dico/STATISTIQUES_DICO_" + stamp + ".txt").string());
 
     menu("smn_exlf");
     // The first analysis of cent has no inflection code: its category runs on to the ":" of the next.
@@ -244,12 +304,14 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     menu("smn_catamb");
     EXPECT_EQ(read(res("dico/CATAMB_" + stamp + ".txt")), "cent_B#cent\r\n");
     EXPECT_EQ(report_lines().back(), std::string("Terminé en 1 secondes"_w));
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichier \xE9" "crit : " + res("dico/CATAMB_" + stamp + ".txt").string());
 
     dialogs_.answer("O");
     dialogs_.answer("SM");
     menu("smn_extracat");
     EXPECT_EQ(read(res("dico/EXTRAIT_S.txt")), "cent,.B/.SM:s\r\nchat,.SM:s\r\nchats,1.SM:p\r\nchat noir,.SM:s\r\n");
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé en 1 secondes"_w));
+    EXPECT_EQ(last_message(),
+              "Termin\xE9 en 1 secondes\r\nFichier \xE9" "crit : " + res("dico/EXTRAIT_S.txt").string());
 
     // A minute later: in the same second the name would be that of the first extraction (file names
     // ignore letter case).
@@ -258,27 +320,40 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     menu("smn_extrafo");
     EXPECT_EQ(read(res("dico/extrait_20240102_030505.txt")), "chats\tchat_SM\r\n");
     EXPECT_FALSE(app_->form2().window.control("Picture4").visible());
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\nFichier \xE9" "crit : " + res("dico/extrait_20240102_030505.txt").string());
 
+    // "Composants" keeps the list it replaces beside it, and says what it wrote.
+    put(res("utilitaires/COMPOSANTS.txt"), "avant\r\n");
     menu("smn_cps");
     EXPECT_EQ(read(res("utilitaires/COMPOSANTS.txt")), "noir\r\n");
+    EXPECT_EQ(read(res("utilitaires/COMPOSANTS_20240102_030505.txt")), "avant\r\n");
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\n" + written_in("utilitaires", "COMPOSANTS.txt, COMPOSANTS_20240102_030505.txt"));
     // Made again from dictionaries that have not changed, the list stands as it is.
     EXPECT_EQ(writes_of("smn_cps"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(),
+              std::string("Terminé\r\nLa liste COMPOSANTS.txt n'a pas changé : rien n'a été écrit."_w));
     put(res("dico/comp/amb/2c.txt"), "chat blanc,.SM:s\r\n");
     menu("smn_cps");
     EXPECT_EQ(read(res("utilitaires/COMPOSANTS.txt")), "noir\r\nblanc\r\n");
+    EXPECT_EQ(read(res("utilitaires/COMPOSANTS_20240102_030505.txt")), "avant\r\n");
+    EXPECT_EQ(read(res("utilitaires/COMPOSANTS_20240102_030505_2.txt")), "noir\r\n");
 
     // Without the setting the check says which key to set and writes nothing.
     const std::string liste = input("LEMMES.txt", "chat_SM\tchat/chats\r\ncent_B\tcent\r\n");
     const auto before = tree();
     menu("smn_lmsocc");
     EXPECT_EQ(tree(), before);
-    EXPECT_NE(dialogs_.messages().back().find("fichier_filtrage"), std::string::npos);
+    EXPECT_NE(last_message().find("fichier_filtrage"), std::string::npos);
     put(root_ / "FILTRAGE.txt", "chat\t0\r\ncent\t2\r\n");
     put(config_ / "virdalon" / "settings.txt", "fichier_filtrage = " + (root_ / "FILTRAGE.txt").string() + "\n");
     dialogs_.choose_file(liste);
     menu("smn_lmsocc");
-    EXPECT_EQ(dialogs_.records().back().text, "Localiser le fichier liste");
+    EXPECT_EQ(dialogs_.records().end()[-2].text, "Localiser le fichier liste");
     EXPECT_EQ(read(root_ / "corpus" / "LEMMES_LEMMES_ORPHELINS.txt"), "chat_SM\r\n");
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\nFichier \xE9" "crit : " + (root_ / "corpus" / "LEMMES_LEMMES_ORPHELINS.txt").string());
 }
 
 // --- Lines the loaders refuse
@@ -305,7 +380,7 @@ std::vector<Refusal> bad_dictionary_lines() {
         {"zorglub,SM", no_dot},
         {std::string("é,"_w), no_dot},
         {"chat,.SM:s/", no_dot},
-        {std::string("zorg\0lub,.SM", 12), std::string("caractère de contrôle dans la forme"_w)},
+        {"zorg\x01lub,.SM", std::string("caractère de contrôle dans la forme"_w)},
         {"chats,9.SM:p", "coupe plus longue que la forme"},
         {"chiens", "ligne de dictionnaire sans virgule"},
         // What a tag cannot carry: a TAB breaks every later indexing, a blank cuts the lemma, ">" ends
@@ -392,7 +467,7 @@ TEST_F(UpkeepCommands, LinesTheDictionaryHoldsAlreadyAreTakenOutAtItsNextRewrite
     put(res("dico/sorven/4c.txt"), held);
     dialogs_.choose_file(input("LEMMES.txt", "chou_SM\r\n"));
     ASSERT_TRUE(choose(app_->form2().window, "smn_spl"));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Erreur : analyse sans point (fichier c:/KELMORAN/kelmo_res/dico/sorven/4c.txt, ligne 2)");
     EXPECT_EQ(read(res("dico/sorven/4c.txt")), held);
 }
@@ -401,7 +476,7 @@ TEST_F(UpkeepCommands, ContributionsWhoseDictionaryLineTheLoaderRefusesAreLeftOu
     const std::vector<Refusal> bad = {
         {"zorglub,zorg/lub,SMS", std::string("analyse sans point"_w)},   // "3/lub.SM:s": a "/" in the lemma
         {"zorglub,zorglub,J/x", std::string("analyse sans point"_w)},    // ".J:/x": a "/" in the code
-        {std::string("zorg\0lub,zorglub,SMS", 20), std::string("caractère de contrôle dans la forme"_w)},
+        {"zorg\x01lub,zorglub,SMS", std::string("caractère de contrôle dans la forme"_w)},
         {"zorg<lub,zorglub,SMS", sign_in_form},
         {"zorglub,zorg lub,SMS", sign_in_analysis},   // "3 lub.SM:s"
         {"zorglub,zorglub,S\tMS", sign_in_analysis},
@@ -458,18 +533,21 @@ TEST_F(UpkeepCommands, CompoundLinesTheLoaderRefusesAreNeverWritten) {
     EXPECT_EQ(read(corpus / "namb" / "3p.txt"), "pomme de terre,.SF:s\r\n");
     EXPECT_EQ(read(corpus / "LIGNES_REFUSEES.txt"), refused_text(bad));
 
-    // The two commands that rewrite a half take out the lines it holds already.
+    // The two commands that rewrite a half take out the lines it holds already, each run's refusals
+    // written beside the earlier ones.
     put(res("dico/comp/AMBIGUS.txt"), "");
-    for (const std::string_view entry : {"smn_pcan", "smn_supcomp"}) {
+    const std::string first_refusals = read(res("dico/comp/LIGNES_REFUSEES.txt"));
+    for (const auto& [entry, record] : {std::pair{"smn_pcan", "LIGNES_REFUSEES_2.txt"}, {"smn_supcomp", "LIGNES_REFUSEES_3.txt"}}) {
         SCOPED_TRACE(entry);
         put(res("dico/comp/amb/3a.txt"), held_bad + "\r\nau cas de,.R\r\n");
-        if (entry == "smn_supcomp") {
+        if (std::string_view(entry) == "smn_supcomp") {
             dialogs_.answer("amb");
             dialogs_.choose_file(input("LISTE.txt", ""));
         }
         menu(entry);
         EXPECT_EQ(read(res("dico/comp/amb/3a.txt")).substr(0, 11), "au cas de,.");
-        EXPECT_EQ(read(res("dico/comp/LIGNES_REFUSEES.txt")), refused_text({{held_bad, separator}}));
+        EXPECT_EQ(read(res("dico/comp") / record), refused_text({{held_bad, separator}}));
+        EXPECT_EQ(read(res("dico/comp/LIGNES_REFUSEES.txt")), first_refusals);
         expect_the_pass_loads(app_->form2().services.files, kelmo_res);
     }
 }

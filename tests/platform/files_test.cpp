@@ -710,8 +710,7 @@ TEST_F(FilesTest, BelowAGuardedFolderNothingIsWrittenMovedOrRemovedThroughALink)
         plant();
         const auto before = vd::testing::contents_under(root_);
         EXPECT_EQ(vd::testing::failure_message([&] { row.operation(*files_); }),
-                  std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind + " (" + row.kind + " " +
-                      row.link + ")");
+                  std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind + " (lien " + row.link + ")");
         EXPECT_EQ(vd::testing::contents_under(root_), before);
     }
 
@@ -781,9 +780,9 @@ TEST_F(FilesTest, ALinkWhereTheProgramExpectsItsOwnEntryIsNamedAsALink) {
     make_file("Corpus/A/a.txt", "a");
     fs::create_symlink(root_ / "Ailleurs/garde.txt", root_ / "Corpus/lien.txt");
     const std::pair<std::function<void()>, std::string> rows[] = {
-        {[&] { files_->move_file("d:/lien.txt", "d:/z.txt"); }, "fichier (fichier d:/lien.txt)"},
-        {[&] { files_->rename_folder("d:/A", "d:/lien.txt"); }, "dossier (dossier d:/lien.txt)"},
-        {[&] { files_->exchange_folders("d:/A", "d:/lien.txt"); }, "dossier (dossier d:/lien.txt)"},
+        {[&] { files_->move_file("d:/lien.txt", "d:/z.txt"); }, "fichier (lien d:/lien.txt)"},
+        {[&] { files_->rename_folder("d:/A", "d:/lien.txt"); }, "dossier (lien d:/lien.txt)"},
+        {[&] { files_->exchange_folders("d:/A", "d:/lien.txt"); }, "dossier (lien d:/lien.txt)"},
     };
     const auto before = vd::testing::contents_under(root_);
     for (const auto& [operation, named] : rows) {

@@ -215,7 +215,15 @@ TEST_F(EveryMenuEntry, NoEntryStopsOnAMissingResourceFile) {
             ++chosen;
             if (!app.ended() && form == 3) validate_panel(app, name);
             for (const std::string& m : user_.messages) {
-                const std::string text = lower_ascii(m);
+                // A box's line that names what the command wrote names the resource folder as a matter of course.
+                std::string text;
+                for (std::size_t start = 0; start <= m.size();) {
+                    const std::size_t end = std::min(m.find("\r\n", start), m.size());
+                    const std::string_view line = std::string_view(m).substr(start, end - start);
+                    if (!line.starts_with("Fichier \xE9" "crit : ") && !line.starts_with("Fichiers \xE9" "crits dans "))
+                        text += lower_ascii(line) + "\n";
+                    start = end + 2;
+                }
                 // The user supplies two files of the resource folder: the second dictionary that "Fusionner un
                 // autre dictionnaire" merges, and the compounds that "Passer de comp amb à nomb" moves.
                 if (text.find("kelmo_res") != std::string::npos && text.find("sorven_2") == std::string::npos &&

@@ -46,7 +46,7 @@ class HouseRules(unittest.TestCase):
         self.assertEqual(rules.count("TAB cut by hand"), 14)
         for rule in ("resource folder", "transparent hash", '"sans tabulation" failure', "formats message",
                      "French function name", "French type name", "French enumerator name", "French lambda name",
-                     "fuzz target", "case by codes"):
+                     "fuzz target", "case by codes", "case rule allowance unused"):
             self.assertIn(rule, rules)
         # The one reader of outside text: each rule of outside_text_rules.py found in its planted places.
         self.assertEqual(rules.count("charset decided by hand"), 3)

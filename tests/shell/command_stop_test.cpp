@@ -13,6 +13,7 @@
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "shell/form3.h"
+#include "tagging/unknowns/glued_words.h"
 #include "support/headless_app.h"
 #include "tagging/autotag/automatic_pass.h"
 #include "toolkit/shown_path.h"
@@ -55,6 +56,7 @@ protected:
         write("drive_d/INCOMPLET/LISTE.txt", "A\r\n");
         write("drive_d/INCOMPLET/LISTE_VRDN_INDEX/LEXINDEX/A.txt", "");
         write("drive_d/m/M.txt", "\tA\tB\r\nx\t1\tdeux\r\ny\t3\t4\r\n");
+        write("drive_d/m/ITEMS.txt", "chat\t1\r\n");
         const FileSystem files(drives_);
         build_exploration_index(files, {(root_ / "drive_d/CORPUS").string(), {"RECUEIL", "SANS_ENTETE"}},
                                 (root_ / "drive_d/CORPUS/REPERTOIRE_VRDN_INDEX").string(), true);
@@ -154,7 +156,7 @@ std::function<void(CommandStops&)> validate_releve(std::string_view entry) {
 // read; the metadata panel stays up for the right answer, which opens the corpus.
 TEST_F(CommandStops, OpeningSlips) {
     check({"&Ouvrir, an incomplete index", 1, {}, {"file:d:/INCOMPLET/LISTE.txt"}, menu(1, "smn_op"),
-           std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w)});
+           std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w)});
     dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
     ASSERT_TRUE(choose(home(), "smn_op"));
     tick_date_criterion();
@@ -171,7 +173,9 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
     open_corpus("1-4");
     ASSERT_FALSE(corpus().dossier_index.empty());
     const std::string wrong_mode("Votre choix de mode n'est pas correct. Vérifiez.\r\nRéponse non prévue : répondez par CH ou LI."_w);
-    const std::string not_segmented = not_segmented_message(shown_path(app_->form2().services.files, "d:/VIDE/SORVEN_TT"));
+    const FileSystem& files = app_->form2().services.files;
+    const std::string not_segmented = not_segmented_message(shown_path(files, "d:/VIDE/SORVEN_TT"));
+    const std::string no_sorven_tt = "Le sous-dossier " + shown_path(files, "d:/VIDE/SORVEN_TT") + " n'existe pas. Recommencez.";
     // The box names the lexicon missing and says what LEXIQUES_MULTIPLES must hold.
     const std::string no_lexicon =
         std::string("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez.\r\nLexique absent : "_w) +
@@ -200,13 +204,16 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
         {"automatic correction without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_crator"),
          "Dossier SORVEN_TT absent"},
         {"glued words without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_mocol"),
-         std::string("Il n'existe pas de dossier pour cette étape : "_w) + "d:/VIDE/SORVEN_TT"},
+         std::string("Il n'existe pas de dossier pour cette étape : "_w) + shown_path(files, "d:/VIDE/SORVEN_TT")},
+        // No command writes the partition folders: the box names the file missing and says what to put there.
+        {"glued words without partition folders", 2, {}, {"file:d:/CORPUS/REPERTOIRE.txt"}, menu(2, "smn_mocol"),
+         missing_partition_message(files, "d:/CORPUS/SORVEN_TT/LEXINDEX/RECUEIL/NOMBRE_PARTITIONS.txt")},
         {"review before the automatic pass", 2, {}, {"file:d:/CORPUS/REPERTOIRE.txt"}, menu(2, "smn_lev"),
          std::string("Vous devez d'abord avoir passé la fonction 'automates'."_w)},
         {"compound review without CONTROLE_COMPOSES", 2, {}, {"file:d:/CORPUS/REPERTOIRE.txt"}, menu(2, "smn_lca"),
          "d:/CORPUS/SORVEN_TT/CONTROLE_COMPOSES" +
              std::string("----Il n'existe pas de dossier de composés ambigus. Veuillez vérifier vos données."_w)},
-        {"compound lines, a wrong half", 2, {}, {"ambigus"}, menu(2, "smn_supcomp"), "Choixi mpossible : 'amb' ou 'namb'"},
+        {"compound lines, a wrong half", 2, {}, {"ambigus"}, menu(2, "smn_supcomp"), "Choix impossible : 'amb' ou 'namb'"},
         {"UTF-8 folder without ARCHIVE_U8", 2, {}, {"txt", "file:d:/VIDE/LISTE.txt"},
          [](CommandStops& t) { t.run_handler([](Application& app) { app.form2().file_tools.smn_UTF_Click(); }); },
          std::string("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "
@@ -226,14 +233,16 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
          },
          {}, click_on(3, "PARLISTE_VAL"), std::string("Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w)},
         {"descriptor list without DCP", 3, {}, {"AUTEUR", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_lds"),
-         "Le sous-dossier d:/VIDE/DCP n'existe pas. Recommencez."},
+         "Le sous-dossier " + shown_path(files, "d:/VIDE/DCP") +
+             std::string(" n'existe pas. Recommencez.\r\nAucune commande n'écrit ce dossier : placez-y vous-même, pour "
+                         "chaque entrée de la liste, <entrée>.txt, un texte dont la ligne d'en-tête « <VRDN_ATTR ... > » "
+                         "porte le descripteur (voir docs/files.md)."_w)},
         {"lexicon filter, a wrong position", 3, {}, {"chat", "X"}, menu(3, "smn_fillex"),
          std::string("Votre choix de position n'est pas correct : répondez par I, D ou F. Recommencez"_w)},
         {"macro-distribution without SORVEN_TT", 3, menu(3, "smn_mac"),
-         {"2", "3", "file:d:/m/ITEMS.txt", "file:d:/VIDE/LISTE.txt"}, click_on(3, "CO1_O1_L1"),
-         "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},
+         {"2", "3", "file:d:/m/ITEMS.txt", "file:d:/VIDE/LISTE.txt"}, click_on(3, "CO1_O1_L1"), no_sorven_tt},
         {"micro-distribution without SORVEN_TT", 3, menu(3, "smn_mic"), {"20", "N", "file:d:/VIDE/LISTE.txt"},
-         click_on(3, "CO1_O1_L1"), "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},
+         click_on(3, "CO1_O1_L1"), no_sorven_tt},
         {"Jaccard, a wrong mode", 3, {}, {"x"}, menu(3, "smn_disja"),
          std::string("Choix erroné : M ou S seulement. Vérifiez."_w)},
         {"Jaccard without the lexicons", 3, {}, {"M", "F", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_disja"), no_lexicon},

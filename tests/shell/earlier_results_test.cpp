@@ -53,6 +53,10 @@ protected:
         overlay("corpus_import/europresse_earlier", "europresse/ARCHIVE_BRUT");
         write("drive_d/corpus/LEXIQUE.txt", "chat\t3\r\nCHAT\t1\r\nchien\t2\r\n");
         write("drive_d/corpus/ANGLES.txt", "mot \tx\t12,5\t3\r\nmot \ty\t30\t3\r\nMOT \tx\t40\t3\r\n");
+        // Files that add to rescor and incor: one that adds nothing writes nothing.
+        write("drive_d/corpus/MANQUANTS/CORRECTIONS_2.txt", "bato\tbateau\r\n");
+        write("drive_d/corpus/MANQUANTS/INCORRECTIONS_1.txt", "fote\r\n");
+        write("drive_d/corpus/MANQUANTS/INCORRECTIONS_2.txt", "grammere\r\n");
         start();
         // The press corpus indexed as segmentation leaves a corpus, for "Structure".
         dialogs_.choose_file("d:/presse/REPERTOIRE.txt");
@@ -105,10 +109,10 @@ TEST_F(EarlierResults, ASecondRunOfTheSameSecondOrWithAKeyOfAnotherCaseLeavesThe
         {"Extraire une catégorie, S then s", [](Application& a) { tagging(a).upkeep.smn_extracat_Click(); },
          {"N", "S"}, {}, {"N", "s"}, {}},
         {"Intégration d'éléments à rescor", [](Application& a) { tagging(a).corrections.smn_intres_Click(); },
-         {"file:d:/corpus/MANQUANTS/CORRECTIONS.txt"}, {}, {"file:d:/corpus/MANQUANTS/CORRECTIONS.txt"},
+         {"file:d:/corpus/MANQUANTS/CORRECTIONS.txt"}, {}, {"file:d:/corpus/MANQUANTS/CORRECTIONS_2.txt"},
          {kelmo + "rescor/rescor/"}},
         {"Intégration à incor", [](Application& a) { tagging(a).corrections.smn_intinc_Click(); },
-         {"file:d:/corpus/MANQUANTS/INCORRECTIONS.txt"}, {}, {"file:d:/corpus/MANQUANTS/INCORRECTIONS.txt"},
+         {"file:d:/corpus/MANQUANTS/INCORRECTIONS_1.txt"}, {}, {"file:d:/corpus/MANQUANTS/INCORRECTIONS_2.txt"},
          {kelmo + "incor/incor/"}},
         {"Correction automatique", [](Application& a) { tagging(a).corrections.smn_crator_Click(); },
          {"file:d:/corpus/REPERTOIRE.txt"}, {}, {"file:d:/corpus/REPERTOIRE.txt"}, {}},

@@ -124,9 +124,10 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
                 else dialogs_.answer(a);
             }
             messages[how] = run_to_one_message(r.command);
-            // The box names the file written, in this run's own copy of the corpus.
-            for (std::size_t at; (at = messages[how].find("/" + folder + "/")) != std::string::npos;)
-                messages[how].replace(at, folder.size() + 2, "/C/");
+            // The box names the file written, or the folder it went in, in this run's own copy of the corpus.
+            for (const char after : {'/', ' '})
+                for (std::size_t at; (at = messages[how].find("/" + folder + after)) != std::string::npos;)
+                    messages[how].replace(at, folder.size() + 2, std::string("/C") + after);
             // What the command left in the corpus folder, less the file varied.
             results[how] = vd::testing::files_under(drive_ / folder);
             results[how].erase(std::string(r.input));

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,16 @@ protected:
         bool accepted = true;
         app_->run([&] { accepted = w.user_choose(*w.find_menu(name)); });
         return accepted;
+    }
+    // What choosing the menu entry `name` writes, moves or makes on the disk, one "what path" a line.
+    std::vector<std::string> writes_of(Window& w, std::string_view name) {
+        std::vector<std::string> writes;
+        headless_.services_files()->set_write_observer([&](std::uint64_t, std::string_view what, std::string_view path) {
+            writes.push_back(std::string(what) + " " + std::string(path));
+        });
+        choose(w, name);
+        headless_.services_files()->set_write_observer({});
+        return writes;
     }
     // Clicks a control through the dispatcher; false when the click was refused.
     bool click(Window& w, std::string_view control, int index = -1) {

@@ -151,8 +151,8 @@ TEST_F(FileSetCommitTest, ALinkUnderTheNamesOfASetAsideIsRefusedAndNothingGoesTh
             FileSetCommit set(*files_, "d:/SORVEN_TT");
             ADD_FAILURE() << "the link was taken";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.message(), std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind + " (" +
-                                       row.kind + " d:/SORVEN_TT/" + row.link + ")");
+            EXPECT_EQ(f.message(), std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind +
+                                       " (lien d:/SORVEN_TT/" + row.link + ")");
         }
         EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
         EXPECT_EQ(outside(), before);
@@ -265,10 +265,12 @@ namespace {
 
 // A full disk refuses new folders, never renames: the folders a set brings are made before the set is
 // decided, and a refusal leaves the root as it was (no file aside, no folder of the set, even empty),
-// so that once the list stands nothing stops the set half way.
+// so that once the list stands nothing stops the set half way. A folder refused is named as the folder
+// it is, a file as a file.
 TEST_F(FileSetCommitTest, AFullDiskLeavesTheRootAsItWasOrTheSetWhole) {
     const auto before = vd::testing::contents_under(root_);
     bool whole = false;
+    int folders_refused = 0;
     for (std::uint64_t n = 1; !whole; ++n) {
         SCOPED_TRACE(n);
         ASSERT_LT(n, 20u);
@@ -285,6 +287,17 @@ TEST_F(FileSetCommitTest, AFullDiskLeavesTheRootAsItWasOrTheSetWhole) {
             whole = true;
         } catch (const Failure& failure) {
             EXPECT_NE(failure.what_failed().find("disque plein"), std::string::npos) << failure.what_failed();
+            if (failure.what_failed().starts_with("cr\xE9" "ation de dossier")) {
+                ++folders_refused;
+                // The folder of the set that could not be made, or the root for the set's own hidden one.
+                EXPECT_TRUE(failure.file().starts_with("d:/SORVEN_TT")) << failure.message();
+                EXPECT_FALSE(failure.file().ends_with(".txt")) << failure.message();
+                EXPECT_EQ(failure.file().find(".virdalon"), std::string::npos) << failure.message();
+                EXPECT_NE(failure.message().find("(dossier d:/SORVEN_TT"), std::string::npos) << failure.message();
+            } else {
+                EXPECT_TRUE(failure.file().ends_with(".txt")) << failure.message();
+                EXPECT_NE(failure.message().find("(fichier d:/SORVEN_TT/"), std::string::npos) << failure.message();
+            }
         }
         if (!whole) {
             EXPECT_EQ(vd::testing::contents_under(root_), before);
@@ -297,6 +310,7 @@ TEST_F(FileSetCommitTest, AFullDiskLeavesTheRootAsItWasOrTheSetWhole) {
         // The refusals went through the files aside and the set's folders before the set stood.
         EXPECT_GT(n, 5u);
     }
+    EXPECT_GT(folders_refused, 0);
 }
 
 // A folder under a file's name would refuse its rename once the set is decided, leaving a list no start

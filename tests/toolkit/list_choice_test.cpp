@@ -101,7 +101,7 @@ TEST(ListChoice, AWindowsPathOnAMappedDriveGivesItsFolderWithoutTheLastSeparator
     EXPECT_EQ(list->tab_liste, (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(ListChoice, CancelStopsSilentlyAndAnInvalidListIsRefusedWithItsLine) {
+TEST(ListChoice, CancelStopsSilentlyAndAnInvalidListIsRefusedWithItsLineAndFile) {
     const fs::path root = test::fresh_scratch("lists");
     const FileSystem files{DriveTable{}};
     {
@@ -131,7 +131,9 @@ TEST(ListChoice, CancelStopsSilentlyAndAnInvalidListIsRefusedWithItsLine) {
         ScriptedListDialogs dialogs;
         dialogs.file_answers.push_back((root / "LISTE.txt").string());
         EXPECT_FALSE(CHARGER_LISTE(dialogs, files));
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string(row.message)});
+        // The box names the list refused, so that the user knows which file to mend.
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string(row.message) + " dans " +
+                                                             (root / "LISTE.txt").lexically_normal().string()});
     }
     // Names that are plain file names, however odd.
     for (std::string_view name : std::initializer_list<std::string_view>{"...", "a.b", "texte 1", "œuvre"_w, "-x", "~"})

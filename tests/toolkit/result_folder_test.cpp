@@ -80,6 +80,37 @@ TEST_F(ResultFolderTest, AResultDroppedOrRefusedLeavesNothingAtAll) {
     EXPECT_THROW(ResultFolder(*files_, "q:/nulle/part"), Failure);
 }
 
+// Below a folder the user chose, a link on the way is refused and named as the link it is, not as a
+// file of the result it stood in front of; nothing is written.
+TEST_F(ResultFolderTest, ALinkOnTheWayIsNamedAsALink) {
+    fs::create_directories(root_ / "ailleurs" / "SOUS");
+    fs::create_directory_symlink(root_ / "ailleurs", root_ / "corpus" / "AFC_MACRO");
+    fs::create_directories(root_ / "corpus" / "LEXIQUES");
+    fs::create_directory_symlink(root_ / "ailleurs" / "SOUS", root_ / "corpus" / "LEXIQUES" / "SOUS");
+    files_->guard_folder("d:/corpus");
+    const auto before = contents_under(root_);
+    struct Row {
+        const char* folder;
+        const char* name;
+        const char* link;
+    };
+    const Row rows[] = {
+        {"d:/corpus/AFC_MACRO/2401_1200", "BRUT.txt", "d:/corpus/AFC_MACRO"},  // a new folder, built aside
+        {"d:/corpus/LEXIQUES", "SOUS/LISTE.txt", "d:/corpus/LEXIQUES/SOUS"},    // an existing one, as a set
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.folder);
+        EXPECT_EQ(vd::testing::failure_message([&] {
+                      ResultFolder folder(*files_, r.folder);
+                      folder.write(r.name, "x");
+                      folder.commit();
+                  }),
+                  std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier ; rien n'a \xE9t\xE9 \xE9" "crit (lien ") +
+                      r.link + ")");
+        EXPECT_EQ(contents_under(root_), before);
+    }
+}
+
 TEST_F(ResultFolderTest, AnExistingFolderTakesItsNewFilesAsOneSetAndKeepsTheOthers) {
     vd::testing::write_bytes(root_ / "corpus" / "LEXIQUES" / "BRUT.txt", "ancien");
     vd::testing::write_bytes(root_ / "corpus" / "LEXIQUES" / "AUTRE.txt", "autre");

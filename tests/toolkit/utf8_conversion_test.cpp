@@ -154,6 +154,10 @@ TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
          "d\xE9j\xE0", 1, 2},
         {"ASCII", "plain text", SourceCharset::ascii, "plain text", 0, 0},
         {"empty", "", SourceCharset::ascii, "", 0, 0},
+        // A NUL byte is no character of a text from outside: read as a blank, it parts two words.
+        {"a NUL byte in UTF-8", std::string_view("te\0xte d\xC3\xA9j\xC3\xA0", 13), SourceCharset::utf8, "te xte d\xE9j\xE0", 2, 0},
+        {"a NUL byte in Windows-1252", std::string_view("te\0xte d\xE9j\xE0", 11), SourceCharset::windows_1252,
+         "te xte d\xE9j\xE0", 0, 2},
     };
     std::string out = "stale";
     for (const Row& r : rows) {
@@ -166,6 +170,28 @@ TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
         EXPECT_EQ(read_as_windows_1252(r.bytes, out, &losses), r.charset);
         EXPECT_EQ(out, r.text);
         EXPECT_EQ(losses.stray, r.charset == SourceCharset::utf8 ? r.stray : 0);
+    }
+}
+
+// A soft hyphen written as a reference is the one a UTF-8 file holds: inside a word nothing, but before a
+// capital that follows a small letter (a hyphen between two names), elsewhere the soft hyphen; any other
+// reference, or one not closed by ";", stays as written.
+TEST(Utf8Conversion, SoftHyphenReferencesAreTheUtf8SoftHyphen) {
+    struct Row {
+        std::string_view name, text, expected;
+    };
+    const Row rows[] = {
+        {"inside a word", "d\xE9" "centra&#173;lisation", "d\xE9" "centralisation"},
+        {"the entity, hexadecimal, leading zeros", "co&shy;op&#xAD;e&#XaD;r&#0173;ation", "cooperation"},
+        {"between two names", "Jean&#173;Paul", "Jean\xADPaul"},
+        {"at a word's edge and alone", "fin&#173; &shy;", "fin\xAD \xAD"},
+        {"other references and unclosed ones", "a&#174;b &#173 &SHY; &#x; &amp;", "a&#174;b &#173 &SHY; &#x; &amp;"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string text(row.text);
+        take_soft_hyphen_references(text);
+        EXPECT_EQ(text, row.expected);
     }
 }
 

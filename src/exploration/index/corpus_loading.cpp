@@ -1,5 +1,7 @@
 #include "exploration/index/corpus_loading.h"
 
+#include <algorithm>
+
 #include "exploration/index/index_files.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
@@ -13,7 +15,7 @@ namespace vd {
 
 std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_view dossier_index,
                                         std::string_view exemple_date, const MetadataChoice& choice,
-                                        const DateCutQuestion& ask_date_cut) {
+                                        const DateCutQuestion& ask_date_cut, std::shared_ptr<CorpusWatch> watch) {
     const auto metadata_path = [&](std::string_view name) {
         return path_in(dossier_index, std::string(index_files::metadata) + "/" + metadata_file_name(name));
     };
@@ -32,8 +34,18 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     sums.add(index_files::running_sizes, lonparts);
     read_sizes(lonparts, lonparts_path, corpus);
 
+    // The metadata, whole: the identity covers them (dates swapped between two texts would answer another
+    // corpus's distributions), and so does the numbered list of their names.
+    const IndexMetadata metadata = read_index_metadata(files, dossier_index);
+    sums.add(metadata_names_path(), metadata.names);
+    for (const auto& [path, bytes] : metadata.columns) sums.add(path, bytes);
+    sums.add(index_files::metadata_numbers, files.read_file(path_in(dossier_index, index_files::metadata_numbers)));
+    const auto column = [&](const std::string& name) {
+        const std::string* bytes = metadata.column(name);
+        return bytes ? *bytes : files.read_file(metadata_path(name));
+    };
     std::vector<std::string> ticked_contents;
-    for (const std::string& name : choice.ticked) ticked_contents.push_back(files.read_file(metadata_path(name)));
+    for (const std::string& name : choice.ticked) ticked_contents.push_back(column(name));
     std::string criterion_content;
     if (choice.criterion) {
         if (is_date_name(*choice.criterion)) {
@@ -42,7 +54,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
             corpus.debut_date = cut->debut_date;
             corpus.longueur_date = cut->longueur_date;
         }
-        criterion_content = files.read_file(metadata_path(*choice.criterion));
+        criterion_content = column(*choice.criterion);
     }
     const std::string short_titles_path = metadata_path("TITRE_COURT");
     std::optional<std::string> short_titles;
@@ -74,9 +86,16 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     // mark holds must be the one these files make.
     if (sums.identity() != mark.identity)
         throw Failure(std::string(damaged_index_message()), path_in(dossier_index, index_mark_file));
-    check_index(files, corpus);
+    check_index(files, corpus, &metadata);
     corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus, mark.identity);
-    corpus.texts_changed = corpus_changed(files, dossier_index, mark);
+    if (!watch) {
+        const std::string_view folder(dossier_index);
+        std::string list(folder.substr(0, folder.size() - std::min(folder.size(), index_files::folder_suffix.size())));
+        list += ".txt";
+        watch = corpus_watch_of(list, dossier_index, mark);
+    }
+    watch->check(files);
+    corpus.corpus_watch = std::move(watch);
 
     describe_texts({choice.ticked.begin(), choice.ticked.end()}, {ticked_contents.begin(), ticked_contents.end()},
                    corpus);
@@ -87,6 +106,11 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     }
     set_short_titles(short_titles ? &*short_titles : nullptr, corpus);
     return loaded;
+}
+
+std::shared_ptr<CorpusWatch> corpus_watch_of(std::string_view chemin_fichier, std::string_view dossier_index,
+                                             const IndexMark& mark) {
+    return std::make_shared<CorpusWatch>(std::string(chemin_fichier), path_in(dossier_index, index_mark_file), mark);
 }
 
 }  // namespace vd

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/corpus_watch.h"
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/open_corpus.h"
 #include "platform/file_arena.h"
@@ -42,8 +43,16 @@ using DateCutQuestion = std::function<std::optional<DateCut>()>;
 // checked against one another (check_index), its per-position record (of the identity its mark gives) and
 // the dictionary lists. Nothing when the question is cancelled; a missing or damaged file throws
 // vd::Failure, and so does an index of another version (index_mark.h), with what to run to mend it.
+// Whether its corpus has changed since "Indexer" is checked by `watch` (the one "&Ouvrir" made), or by a
+// watch of its own over the list file beside the index (the index folder's name less "_VRDN_INDEX",
+// ".txt"), which the corpus keeps (OpenCorpus::corpus_watch).
 std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_view dossier_index,
                                         std::string_view exemple_date, const MetadataChoice& choice,
-                                        const DateCutQuestion& ask_date_cut);
+                                        const DateCutQuestion& ask_date_cut, std::shared_ptr<CorpusWatch> watch = {});
+
+// The watch of the corpus of the index folder `dossier_index`, chosen as the list file `chemin_fichier`,
+// whose mark is `mark` (of this version).
+std::shared_ptr<CorpusWatch> corpus_watch_of(std::string_view chemin_fichier, std::string_view dossier_index,
+                                             const IndexMark& mark);
 
 }  // namespace vd

@@ -129,9 +129,9 @@ public:
 
     // The pass over the corpus files of `list` (surveyed as `surveys`), on the pass's threads, then the
     // index files written (write_out).
-    // `texts`: the state of the per-text files as the pass finds them, which the index's mark records.
+    // `corpus`: the state of the corpus before the pass reads it, which the index's mark records.
     void run(const CorpusList& list, const std::vector<FileSurvey>& surveys, const IndexProgress& progress,
-             std::vector<TextState> texts = {});
+             CorpusState corpus = {});
     // The metadata of the corpus, filled by run().
     const MetadataTable& names() const { return names_; }
 
@@ -180,7 +180,7 @@ private:
 
     const FileSystem& files_;
     std::string dossier_index_;
-    std::vector<TextState> texts_;
+    CorpusState corpus_;
     bool case_blind_;
     ExplorationTables& tables_;
     unsigned threads_;

@@ -18,8 +18,8 @@
 namespace vd::indexing {
 
 void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& counts, const IndexProgress& progress,
-                     std::vector<TextState> texts) {
-    texts_ = std::move(texts);
+                     CorpusState corpus) {
+    corpus_ = std::move(corpus);
     const std::vector<std::string>& tab_liste = list.tab_liste;
     std::vector<FilePlace> places(tab_liste.size());
     FilePlace place;

@@ -171,7 +171,7 @@ void CorpusPass::write_out() {
     const std::uint64_t identity = index_identity_of(files_, dossier_index_);
     record_sums.push_back(std::move(places_sums));
     write_unit_record_manifest(index_, std::move(record_sums), identity);
-    index_.write(index_mark_file, index_mark_text(identity, texts_));
+    index_.write(index_mark_file, index_mark_text(identity, corpus_));
 }
 
 }  // namespace vd::indexing

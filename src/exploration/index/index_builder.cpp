@@ -24,14 +24,14 @@ std::string index_folder_of(std::string_view chemin_fichier) {
 std::vector<std::string> build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                                             bool sans_casse, ExplorationTables& tables, const IndexProgress& progress,
                                             unsigned threads) {
-    // The texts' state before anything of them is read: texts changed while the index is made make it older
-    // than its texts, as it is.
-    std::vector<TextState> texts = texts_state(files, list.dossier_liste, list.tab_liste);
+    // The corpus's state before anything of it is read: texts changed while the index is made make it older
+    // than its corpus, as it is.
+    CorpusState corpus = corpus_state(files, list.dossier_liste, list.tab_liste, threads);
     const std::vector<indexing::FileSurvey> surveys = indexing::survey_corpus(files, list, threads);
     files.create_folder(dossier_index);
     for (const std::string_view sub : index_sub_folders) files.create_folder(path_in(dossier_index, sub));
     indexing::CorpusPass pass(files, dossier_index, sans_casse, tables, threads);
-    pass.run(list, surveys, progress, std::move(texts));
+    pass.run(list, surveys, progress, std::move(corpus));
     return pass.names().left_out();
 }
 

@@ -59,13 +59,6 @@ constexpr DesignRow progress_design[] = {
     {picture_box, "BARRE_TEMPS", -1, "", 500, 1000, 6800, 300, "", false},
 };
 
-// The folders whose absence makes an index unusable.
-constexpr std::string_view checked_folders[] = {index_files::full_tags,       index_files::forms,
-                                                index_files::lemmas,          index_files::displayed_texts,
-                                                index_files::dictionaries,    index_files::categories,
-                                                index_files::metadata,        index_files::pages,
-                                                index_files::saves};
-
 }  // namespace
 
 IndexCommands::IndexCommands(Form1Members& form)
@@ -155,15 +148,17 @@ void IndexCommands::smn_op_Click() {
     // its SAUVEGARDES folder: handed back here, the index opens.
     settle_before_opening(services.files, dossier_index, removal_);
     bool complete = services.files.folder_exists(dossier_index);
-    for (const std::string_view folder : checked_folders)
+    for (const std::string_view folder : index_files::required_folders())
         complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
-    if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
+    if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w);
     // An index of another version is named, with what mends it, before anything of it is shown.
     const IndexMark mark = index_mark_of(services.files, dossier_index);
     const std::string refusal = index_version_refusal(services.files, dossier_index, mark);
     if (!refusal.empty()) stop_command(services.dialogs, refusal);
-    // An index older than its texts opens, and says so: its answers are those of the texts it was made from.
-    if (corpus_changed(services.files, dossier_index, mark)) services.dialogs.message(corpus_changed_message());
+    // An index whose corpus has changed opens, and says so: its answers are those of the corpus it was made
+    // from. The watch goes on with the corpus loaded, and looks again before each answer.
+    watch_ = corpus_watch_of(form_.chemin_fichier, dossier_index, mark);
+    if (watch_->check(services.files)) services.dialogs.message(corpus_changed_message());
 
     Window& window = form_.window;
     window.menu("smn_op").set_enabled(false);
@@ -209,7 +204,8 @@ void refuse_damaged_index(const Services& services, const Failure& failure) {
 void IndexCommands::NIVEAU_VAL_NEW_Click() {
     std::optional<LoadedCorpus> loaded;
     try {
-        loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(), [this] { return ask_date_cut(); });
+        loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(), [this] { return ask_date_cut(); },
+                             watch_);
     } catch (const Failure& failure) {
         refuse_damaged_index(form_.services, failure);
     }

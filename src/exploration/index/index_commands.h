@@ -2,6 +2,7 @@
 // The commands of the home window's "&Corpus" menu that make and open an exploration index:
 // "Indexer", "&Ouvrir" and the metadata panel's "VALIDATION", which loads the opened corpus.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,9 @@ public:
     // "&Ouvrir" (Ctrl+O): the list file of an indexed corpus; settles what a stopped run of "Indexer"
     // left beside its index (settle_before_opening); when the index lacks a folder, says so and stops;
     // when it is of another version than this build's (index_mark.h), says what it is and what to run
-    // ("relancez « Indexer »") and stops; otherwise shows the metadata panel, one row per metadata name.
+    // ("relancez « Indexer »") and stops; says when its corpus has changed since "Indexer" (the list, a
+    // tagged text, a per-text file: corpus_watch.h); otherwise shows the metadata panel, one row per
+    // metadata name.
     void smn_op_Click();
     // "VALIDATION": loads the opened corpus with the metadata ticked for the descriptions and the
     // partition criterion chosen, fills the dictionary tab and switches the exploration menus on.
@@ -60,6 +63,9 @@ private:
     std::string dossier_index;
     std::string exemple_date;
     OpenCorpus corpus_;
+    // Whether the corpus of the index opened has changed since "Indexer": made by "&Ouvrir", kept by the
+    // corpus loaded.
+    std::shared_ptr<CorpusWatch> watch_;
     // What "Indexer" and "&Ouvrir" set aside, removed apart from the workbench.
     FolderRemoval removal_;
 };

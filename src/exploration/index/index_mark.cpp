@@ -1,10 +1,8 @@
 #include "exploration/index/index_mark.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
-#include "exploration/index/index_dictionaries.h"
 #include "exploration/index/index_files.h"
 #include "exploration/index/page_grid.h"
 #include "exploration/index/record_manifest.h"
@@ -13,10 +11,11 @@
 #include "platform/files.h"
 #include "platform/little_endian.h"
 #include "platform/numbers.h"
+#include "platform/parallel_jobs.h"
 #include "platform/text.h"
-#include "toolkit/formats/bucket_files.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_run.h"
+#include "toolkit/ordered_pool.h"
 
 namespace vd {
 
@@ -25,6 +24,7 @@ namespace {
 constexpr std::string_view version_head = "virdalon_index ";
 constexpr std::string_view identity_head = "identity ";
 constexpr std::string_view text_head = "text ";
+constexpr std::string_view file_head = "file ";
 
 // The line that `text` begins with, and `text` moved past it; nothing when no CR LF ends it.
 std::optional<std::string_view> take_line(std::string_view& text) {
@@ -59,45 +59,44 @@ std::string version_and_identity_lines(std::string_view head, std::string_view l
     return text;
 }
 
-std::string index_mark_text(std::uint64_t identity, const std::vector<TextState>& texts) {
+std::string index_mark_text(std::uint64_t identity, const CorpusState& corpus) {
     std::string text = version_and_identity_lines(version_head, identity_head, identity);
-    for (const TextState& t : texts) {
+    for (const CorpusText& t : corpus.texts) {
         text += text_head;
-        text += t.path;
-        text += '\t';
-        append_whole(text, static_cast<long long>(t.size));
-        text += '\t';
-        text += checksum_text(t.checksum);
+        text += t.name;
         text += "\r\n";
+        for (const CorpusFile& f : t.files) {
+            text += file_head;
+            text += f.path;
+            text += '\t';
+            append_whole(text, static_cast<long long>(f.size));
+            text += '\t';
+            text += checksum_text(f.checksum);
+            text += '\t';
+            append_whole(text, static_cast<long long>(f.modified_ns));
+            text += "\r\n";
+        }
     }
     return text;
 }
 
-const std::vector<std::string>& identity_files() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const BucketKey bucket : file_buckets()) {
-            const std::string file = FICHIER_SEAU(bucket);
-            for (const std::string_view folder : {index_files::full_tags, index_files::forms, index_files::lemmas})
-                all.push_back(std::string(folder) + "/" + file);
-        }
-        all.push_back(std::string(index_files::categories) + "/" + std::string(index_files::categories_file));
-        all.emplace_back(index_files::running_sizes);
-        all.emplace_back(index_files::page_sums);
-        for (const std::string& name : dictionary_file_names()) all.push_back(std::string(index_files::dictionaries) + "/" + name);
-        return all;
-    }();
-    return names;
+std::string metadata_names_path() {
+    return std::string(index_files::metadata) + "/" + std::string(index_files::metadata_names);
 }
 
-void IdentitySums::add(std::string_view file, std::string_view bytes) { sums_.emplace_back(std::string(file), file_sum(bytes)); }
+void IdentitySums::add(std::string_view file, std::string_view bytes) {
+    if (file == metadata_names_path()) metadata_names_.emplace(bytes);
+    sums_.emplace_back(std::string(file), file_sum(bytes));
+}
 
 std::optional<std::uint64_t> IdentitySums::identity() const {
+    if (!metadata_names_) return std::nullopt;
     std::vector<std::pair<std::string_view, FileSum>> sorted(sums_.begin(), sums_.end());
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<std::string> names = index_files::identity_files(*metadata_names_);
     std::vector<FileSum> ordered;
-    ordered.reserve(identity_files().size());
-    for (const std::string& name : identity_files()) {
+    ordered.reserve(names.size());
+    for (const std::string& name : names) {
         const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(name),
                                             [](const auto& entry, std::string_view key) { return entry.first < key; });
         if (found == sorted.end() || found->first != name) return std::nullopt;
@@ -109,67 +108,48 @@ std::optional<std::uint64_t> IdentitySums::identity() const {
 std::uint64_t index_identity_of(const FileSystem& files, std::string_view dossier_index) {
     std::vector<FileSum> sums;
     std::string bytes;
-    for (const std::string& name : identity_files()) {
+    const std::string metadata_names = files.read_file(path_in(dossier_index, metadata_names_path()));
+    for (const std::string& name : index_files::identity_files(metadata_names)) {
         files.read_file_into(path_in(dossier_index, name), bytes);
         sums.push_back(file_sum(bytes));
     }
     return index_identity(sums);
 }
 
-namespace {
-
-// The modification time of `native`; nothing when it cannot be read.
-std::optional<std::filesystem::file_time_type> modification_time(const std::filesystem::path& native) {
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(native, error);
-    if (error) return std::nullopt;
-    return time;
-}
-
-// The folder that holds `path`.
-std::string_view parent_of(std::string_view path) {
-    while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.remove_suffix(1);
-    const std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string_view::npos ? std::string_view{} : path.substr(0, cut);
-}
-
-}  // namespace
-
-std::vector<TextState> texts_state(const FileSystem& files, std::string_view dossier_liste,
-                                   const std::vector<std::string>& tab_liste) {
-    std::vector<TextState> states;
-    std::string bytes;
-    for (const std::string& name : tab_liste)
-        for (const std::string_view folder : index_files::per_text_folders) {
-            TextState state;
-            state.path = std::string(index_files::per_text_root) + "/" + std::string(folder) + "/" + name + ".txt";
-            if (!files.file_exists(path_in(dossier_liste, state.path))) continue;
-            files.read_file_into(path_in(dossier_liste, state.path), bytes);
-            state.size = bytes.size();
-            state.checksum = record_checksum(bytes);
-            states.push_back(std::move(state));
-        }
-    return states;
-}
-
-bool corpus_changed(const FileSystem& files, std::string_view dossier_index, const IndexMark& mark) {
-    const std::string_view corpus = parent_of(dossier_index);
-    const std::optional<std::filesystem::path> mark_file = files.resolve(path_in(dossier_index, index_mark_file));
-    const auto marked = mark_file ? modification_time(*mark_file) : std::nullopt;
-    for (const TextState& recorded : mark.texts) {
-        const std::string path = path_in(corpus, recorded.path);
-        const std::optional<std::filesystem::path> native = files.resolve(path);
-        std::error_code error;
-        if (!native || !std::filesystem::is_regular_file(*native, error)) return true;
-        const std::uintmax_t size = std::filesystem::file_size(*native, error);
-        if (error || size != recorded.size) return true;
-        // Not written since the mark was: as the index read it.
-        const auto modified = modification_time(*native);
-        if (marked && modified && *modified <= *marked) continue;
-        // Touched, or copied elsewhere: what it holds decides.
-        if (record_checksum(files.read_file(path)) != recorded.checksum) return true;
+CorpusState corpus_state(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                         unsigned threads) {
+    // Each folder listed once: the sizes and times of its files, before any of them is read.
+    std::vector<std::vector<std::optional<FolderEntry>>> listed;
+    for (const std::string_view folder : index_files::corpus_folders) {
+        const std::string path = folder.empty() ? path_in(dossier_liste, index_files::corpus_root)
+                                                : per_text::in_corpus(dossier_liste, folder);
+        listed.push_back(files.folder_exists(path) ? listed_text_entries(files, path, tab_liste)
+                                                   : std::vector<std::optional<FolderEntry>>(tab_liste.size()));
     }
-    return false;
+    CorpusState state;
+    std::vector<CorpusFile*> to_read;
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        CorpusText& text = state.texts.emplace_back();
+        text.name = tab_liste[i];
+        for (std::size_t f = 0; f < listed.size(); ++f) {
+            const std::optional<FolderEntry>& entry = listed[f][i];
+            if (!entry) continue;
+            CorpusFile& file = text.files.emplace_back();
+            file.path = index_files::corpus_file(index_files::corpus_folders[f], tab_liste[i]);
+            file.modified_ns = entry->modified_ns;
+        }
+    }
+    for (CorpusText& text : state.texts)
+        for (CorpusFile& file : text.files) to_read.push_back(&file);
+    // Then their checksums, a file a job: the tagged texts and their per-text files run to gigabytes on a
+    // large corpus.
+    run_jobs(to_read.size(), threads, [&](unsigned, std::size_t k) {
+        CorpusFile& file = *to_read[k];
+        const std::string bytes = files.read_file(path_in(dossier_liste, file.path));
+        file.size = bytes.size();
+        file.checksum = record_checksum(bytes);
+    });
+    return state;
 }
 
 std::string_view corpus_changed_message() { return "le corpus a changé depuis « Indexer » : relancez « Indexer »"_w; }
@@ -191,30 +171,43 @@ IndexMark read_index_mark(std::string_view text) {
     if (!second || !second->starts_with(identity_head)) return mark;
     const std::optional<std::uint64_t> identity = read_checksum(second->substr(identity_head.size()));
     if (!identity) return mark;
-    std::vector<TextState> texts;
+    // Numbers as the mark writes them, and no other spelling of them.
+    const auto number = [](std::string_view digits) -> std::optional<long long> {
+        const std::optional<long long> value = parse_whole(digits);
+        std::string written;
+        if (value) append_whole(written, *value);
+        return value && written == digits ? value : std::nullopt;
+    };
+    CorpusState corpus;
     while (!text.empty()) {
         const std::optional<std::string_view> line = take_line(text);
-        if (!line || !line->starts_with(text_head)) return mark;
-        // The path, then the size and the checksum, which holds no TAB (16 hexadecimal digits).
-        const std::optional<TabPair> path = split_tab_pair(line->substr(text_head.size()));
-        const std::optional<TabPair> sums = path ? split_tab_pair(path->valeur) : std::nullopt;
-        if (!sums) return mark;
-        const std::string_view fields[3] = {path->cle, sums->cle, sums->valeur};
-        // Numbers as the mark writes them, and no other spelling of them.
-        const auto number = [](std::string_view digits) -> std::optional<long long> {
-            const std::optional<long long> value = parse_whole(digits);
-            std::string written;
-            if (value) append_whole(written, *value);
-            return value && written == digits ? value : std::nullopt;
-        };
+        if (!line) return mark;
+        if (line->starts_with(text_head)) {
+            const std::string_view name = line->substr(text_head.size());
+            if (name.empty()) return mark;
+            corpus.texts.push_back({std::string(name), {}});
+            continue;
+        }
+        // A file of the text named last: its path, size, checksum and time, none of which holds a TAB.
+        if (!line->starts_with(file_head) || corpus.texts.empty()) return mark;
+        std::string_view fields[4];
+        std::string_view rest = line->substr(file_head.size());
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::optional<TabPair> pair = split_tab_pair(rest);
+            if (!pair) return mark;
+            fields[k] = pair->cle;
+            rest = pair->valeur;
+        }
+        fields[3] = rest;
         const std::optional<long long> size = number(fields[1]);
         const std::optional<std::uint64_t> checksum = read_checksum(fields[2]);
-        if (fields[0].empty() || !size || *size < 0 || !checksum) return mark;
-        texts.push_back({std::string(fields[0]), static_cast<std::uint64_t>(*size), *checksum});
+        const std::optional<long long> time = number(fields[3]);
+        if (fields[0].empty() || !size || *size < 0 || !checksum || !time) return mark;
+        corpus.texts.back().files.push_back({std::string(fields[0]), static_cast<std::uint64_t>(*size), *checksum, *time});
     }
     mark.state = IndexMark::State::current;
     mark.identity = *identity;
-    mark.texts = std::move(texts);
+    mark.corpus = std::move(corpus);
     return mark;
 }
 

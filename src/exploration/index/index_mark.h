@@ -7,24 +7,31 @@
 // by an earlier fold); one of another version likewise. Either is named at the opening with what mends it,
 // "Indexer", and nothing is answered from it.
 //
-// The identity is a checksum of the index files that the opening reads whole (identity_files), which the
-// record's manifest repeats. The opening recomputes it from the bytes it reads: LEXINDEX folders of another
-// index, or the mark and record of another index (half an index folder restored from another index's
-// backup), are refused as damaged before anything is answered. Through the sums of page_sums.txt it covers
-// the token pages and the display texts too, each proven when it is first read (page_sums.h). Being a
-// checksum rather than a number drawn, it is the same for the same index, so that "Indexer" run twice on one
-// corpus writes the same bytes.
+// The identity is a checksum of the index files that the opening reads whole (the files of kind identity
+// of index_files.h: the LEXINDEX folders, the running sizes, the page sums, the dictionary lists and the
+// metadata), which the record's manifest repeats. The opening recomputes it from the bytes it reads:
+// LEXINDEX folders of another index, metadata edited by hand, or the mark and record of another index
+// (half an index folder restored from another index's backup), are refused as damaged before anything is
+// answered. Through the sums of page_sums.txt it covers the token pages and the display texts too, each
+// proven when it is first read (page_sums.h). Being a checksum rather than a number drawn, it is the same for
+// the same index, so that "Indexer" run twice on one corpus writes the same bytes (the times the mark records
+// are the corpus files' own, which a second run finds unchanged).
 //
-// The mark also records the per-text files of the corpus the index was made from (their size and checksum):
-// an index older than its texts (segmented, tagged or corrected since) is named at the opening and on each
+// The mark also records what the index was made from (corpus_state): the list's names in their order, and
+// each corpus file of the list's texts (index_files::corpus_folders) with its size, its checksum and its
+// own modification time. An index whose corpus differs (corpus_watch.h) is named at the opening and on each
 // answer. A file is known by what it holds: a copy of the corpus elsewhere, its times changed, keeps its
-// index valid. The clock only spares the opening the reading of a file older than the mark.
+// index valid; the time only spares the reading of a file whose size and time are the mark's.
 //
-// The file, each line ended by CR LF (ASCII but for the names of the corpus files, in Windows-1252):
+// The file, each line ended by CR LF (ASCII but for the names of the list, in Windows-1252):
 //   virdalon_index <version>
 //   identity <16 hexadecimal digits, capitals>
-//   text <path from the corpus folder> TAB <size> TAB <checksum, 16 hexadecimal digits>
-// one "text" line a per-text file read by "Indexer", in list order.
+//   text <name>                      one a name of the list, in list order
+//   file <path from the corpus folder> TAB <size> TAB <checksum, 16 hexadecimal digits> TAB <time>
+// the file lines of a name after its text line, in the order of index_files::corpus_folders, for the files
+// that exist; <time> is the file's modification time in nanoseconds since 1970 (UTC), as the system keeps
+// it. A new kind of line is a head of its own: read_index_mark knows each head, and refuses a line of
+// another as a damaged mark.
 
 #include <cstdint>
 #include <optional>
@@ -33,17 +40,21 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/index_files.h"
+
 namespace vd {
 
 class FileSystem;
 
-inline constexpr std::string_view index_mark_file = "index_mark.txt";
+inline constexpr std::string_view index_mark_file = index_files::mark;
 // The version of the index's files that this build writes, and the only one it reads. Raised by any change
 // that a build of another version would misread: a file's layout, a key written otherwise (a case fold that
 // changes the keys of an index made without case distinction). Version 1 was the record manifest's alone,
 // before the whole index carried a mark; version 2's identity covered LEXINDEX alone and its mark no text;
-// version 3's covered neither the token pages nor the display texts (no page_sums.txt).
-inline constexpr std::int64_t index_version = 4;
+// version 3's covered neither the token pages nor the display texts (no page_sums.txt); version 4's left
+// METADONNEES_VRDN out of the identity, and its mark held the per-text files but not the list nor the
+// tagged texts.
+inline constexpr std::int64_t index_version = 5;
 
 // What one file gives the identity: its size and its checksum (record_checksum).
 struct FileSum {
@@ -52,45 +63,60 @@ struct FileSum {
 };
 FileSum file_sum(std::string_view bytes);
 
-// The identity of an index whose identity files have the sums `files`, in the order of identity_files.
+// The identity of an index whose identity files have the sums `files`, in the order of
+// index_files::identity_files.
 std::uint64_t index_identity(const std::vector<FileSum>& files);
-
-// The files that make an index's identity, as paths in its folder, in order: for each bucket (length class,
-// then letter class) its LEXINDEX, LEXINDEX_F and LEXINDEX_L files, then LEXINDEX_C/CATEG.txt,
-// LONPARTS_M.txt, page_sums.txt and the dictionary lists. The opening reads each whole.
-const std::vector<std::string>& identity_files();
 
 // The sums of the identity files as a reader meets them, in any order.
 class IdentitySums {
 public:
-    // The file `file` (a path of identity_files; any other is not kept) holds `bytes`.
+    // The file `file` (a path in the index folder; one that is no identity file is not counted) holds
+    // `bytes`. The bytes of METADONNEES_VRDN/index.txt are kept: they name the other metadata files.
     void add(std::string_view file, std::string_view bytes);
-    // The identity of the files added; nothing when one of identity_files was not.
+    // The identity of the files added; nothing when one of the identity files was not.
     std::optional<std::uint64_t> identity() const;
 
 private:
     std::vector<std::pair<std::string, FileSum>> sums_;
+    std::optional<std::string> metadata_names_;
 };
+
+// The path of METADONNEES_VRDN/index.txt in an index folder, which names the identity's metadata files.
+std::string metadata_names_path();
 
 // The identity of the index folder `dossier_index`, its identity files read from disk. Throws
 // vd::Failure("fichier absent", file) for a missing one.
 std::uint64_t index_identity_of(const FileSystem& files, std::string_view dossier_index);
 
-// A per-text file of the corpus as "Indexer" read it.
-struct TextState {
+// A corpus file as "Indexer" found it before reading it.
+struct CorpusFile {
     std::string path;  // from the corpus folder: "SORVEN_TT/TEXTE_ETIQ/<name>.txt"
     std::uint64_t size = 0;
     std::uint64_t checksum = 0;
-    bool operator==(const TextState&) const = default;
+    std::int64_t modified_ns = 0;  // the file's modification time, nanoseconds since 1970 (UTC)
+    bool operator==(const CorpusFile&) const = default;
 };
 
-// The state of the per-text files (index_files::per_text_folders) of the corpus folder `dossier_liste` for
-// the names `tab_liste`, those that exist.
-std::vector<TextState> texts_state(const FileSystem& files, std::string_view dossier_liste,
-                                   const std::vector<std::string>& tab_liste);
+// A name of the list and its corpus files that exist, in the order of index_files::corpus_folders.
+struct CorpusText {
+    std::string name;
+    std::vector<CorpusFile> files;
+    bool operator==(const CorpusText&) const = default;
+};
 
-// The mark of the index whose identity is `identity`, made from texts in the state `texts`, as written.
-std::string index_mark_text(std::uint64_t identity, const std::vector<TextState>& texts = {});
+// What an index was made from: the list's names, in order, each with its corpus files.
+struct CorpusState {
+    std::vector<CorpusText> texts;
+    bool operator==(const CorpusState&) const = default;
+};
+
+// The state of the corpus folder `dossier_liste` for the names `tab_liste`: each folder listed once for the
+// sizes and times, then the files read for their checksums, on up to `threads` threads.
+CorpusState corpus_state(const FileSystem& files, std::string_view dossier_liste,
+                         const std::vector<std::string>& tab_liste, unsigned threads = 1);
+
+// The mark of the index whose identity is `identity`, made from the corpus `corpus`, as written.
+std::string index_mark_text(std::uint64_t identity, const CorpusState& corpus = {});
 
 // The two lines that open the mark and the record's manifest alike: `head` and this build's version,
 // then `label` and the identity `identity` (16 hexadecimal digits, capitals), each ended by CR LF.
@@ -106,7 +132,7 @@ struct IndexMark {
     };
     State state = State::earlier;
     std::uint64_t identity = 0;
-    std::vector<TextState> texts;  // the per-text files the index was made from
+    CorpusState corpus;  // what the index was made from
 };
 // Reads the mark `text`.
 IndexMark read_index_mark(std::string_view text);
@@ -118,12 +144,7 @@ IndexMark index_mark_of(const FileSystem& files, std::string_view dossier_index)
 // vd::Failure(damaged_index_message(), the mark's path) for a damaged mark.
 std::string index_version_refusal(const FileSystem& files, std::string_view dossier_index, const IndexMark& mark);
 
-// Whether a per-text file that the index of `dossier_index` (of mark `mark`, current) was made from has
-// changed since, or is gone: its size, or its checksum, read only for a file modified after the mark was
-// written (touched, or copied with the corpus). The corpus folder is the one that holds the index folder.
-bool corpus_changed(const FileSystem& files, std::string_view dossier_index, const IndexMark& mark);
-
-// What the opening and each answer say of an index older than its texts.
+// What the opening and each answer say of an index whose corpus has changed since "Indexer".
 std::string_view corpus_changed_message();
 
 }  // namespace vd

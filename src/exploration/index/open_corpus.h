@@ -18,6 +18,7 @@
 
 namespace vd {
 
+class CorpusWatch;
 class IdentitySums;
 class PageSums;
 
@@ -39,8 +40,10 @@ private:
 
 struct OpenCorpus {
     std::string dossier_index;  // the index folder, "<list>_VRDN_INDEX"
-    // The per-text files the index was made from have changed since (corpus_changed): each answer says so.
-    bool texts_changed = false;
+    // Whether the corpus the index was made from has changed since (the list, a tagged text, a per-text
+    // file): checked at the opening and again before each answer, which then says so. None for a corpus
+    // loaded without its list (a test's, a benchmark's).
+    std::shared_ptr<CorpusWatch> corpus_watch;
     std::shared_ptr<IndexDamage> damage = std::make_shared<IndexDamage>();
     // The sums of the token pages and display texts (page_sums.h), each proven against them when first
     // read; none for a corpus loaded without them (a test's, a benchmark's).

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "exploration/index/index_files.h"
+#include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/page_sums.h"
 #include "exploration/index/position_code.h"
@@ -15,6 +17,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
@@ -279,34 +282,51 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigne
     return grid;
 }
 
-void check_index(const FileSystem& files, const OpenCorpus& corpus) {
+const std::string* IndexMetadata::column(std::string_view name) const {
+    const std::string file = std::string(index_files::metadata) + "/" + metadata_file_name(name);
+    for (const auto& [path, bytes] : columns)
+        if (path == file) return &bytes;
+    return nullptr;
+}
+
+IndexMetadata read_index_metadata(const FileSystem& files, std::string_view dossier_index) {
+    IndexMetadata metadata;
+    metadata.names = files.read_file(path_in(dossier_index, metadata_names_path()));
+    for (const std::string& file : index_files::identity_files(metadata.names))
+        if (file.starts_with(std::string(index_files::metadata) + "/") && file != metadata_names_path())
+            metadata.columns.emplace_back(file, files.read_file(path_in(dossier_index, file)));
+    return metadata;
+}
+
+void check_index(const FileSystem& files, const OpenCorpus& corpus, const IndexMetadata* metadata) {
     const std::string& folder = corpus.dossier_index;
     const auto damaged = [](std::string file) { return Failure(std::string(damaged_index_message()), std::move(file)); };
     const std::string lonparts = folder + "/" + std::string(index_files::running_sizes);
     const auto numbered = [&](std::string_view sub, std::int64_t n) {
         return folder + "/" + std::string(sub) + "/" + std::to_string(n) + ".txt";
     };
-    // One display text per text, and no more.
+    // Each folder of paged files holds one a unit, and no more: a display text a text, a token page a 220
+    // tokens (the last one what is left of them).
     const std::int64_t nb = corpus.nb_textes;
-    if (!files.file_exists(numbered(index_files::displayed_texts, nb))) throw damaged(numbered(index_files::displayed_texts, nb));
-    if (files.file_exists(numbered(index_files::displayed_texts, nb + 1))) throw damaged(lonparts);
-
-    // One line per text in every metadata file.
-    std::vector<std::string_view> lines, names;
-    const std::string index = files.read_file(folder + "/" + std::string(index_files::metadata) + "/" + std::string(index_files::metadata_names));
-    split_lines(index, names);
-    for (const std::string_view name : names) {
-        if (name.empty()) continue;
-        const std::string path = folder + "/" + std::string(index_files::metadata) + "/" + metadata_file_name(name);
-        const std::string values = files.read_file(path);
-        split_lines(values, lines);
-        if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path);
-    }
-
-    // The pages hold the corpus's tokens: the last one holds what is left of them, and none follows.
     const std::int64_t taille = corpus.taille_corpus;
     const std::int64_t last = (taille + positions_per_page - 1) / positions_per_page;
-    if (files.file_exists(numbered(index_files::pages, last + 1))) throw damaged(lonparts);
+    for (const index_files::Row& row : index_files::table) {
+        if (row.kind != index_files::Kind::paged) continue;
+        const std::int64_t count = row.folder == index_files::pages ? last : nb;
+        if (!files.file_exists(numbered(row.folder, count))) throw damaged(numbered(row.folder, count));
+        if (files.file_exists(numbered(row.folder, count + 1))) throw damaged(lonparts);
+    }
+
+    // One line per text in every metadata file.
+    std::optional<IndexMetadata> read;
+    if (!metadata) metadata = &read.emplace(read_index_metadata(files, folder));
+    std::vector<std::string_view> lines;
+    for (const auto& [path, values] : metadata->columns) {
+        split_lines(values, lines);
+        if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path_in(folder, path));
+    }
+
+    // The last page read, and proven against its sums.
     PageGrid pages = page_grid_of(files, corpus);
     pages.load_page(static_cast<std::int32_t>(last));
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "exploration/index/open_corpus.h"
@@ -127,14 +128,25 @@ private:
 // proven against the corpus's page sums when it has them.
 PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigned threads = 1);
 
+// The metadata files of an index folder, read whole: METADONNEES_VRDN/index.txt, and the file of each
+// name it holds (its path in the index folder, as index_files::identity_files names it, and its bytes).
+struct IndexMetadata {
+    std::string names;
+    std::vector<std::pair<std::string, std::string>> columns;
+    // The bytes of the file of metadata `name`; nothing for a name index.txt does not hold.
+    const std::string* column(std::string_view name) const;
+};
+IndexMetadata read_index_metadata(const FileSystem& files, std::string_view dossier_index);
+
 // Checks, as "VALIDATION" loads a corpus, that the files of its index agree with one another as an
 // index written whole always does: the texts of LONPARTS_M.txt against the display texts and every
 // metadata file, the corpus size against the token pages; each tag's positions against its frequency
 // and the corpus size as its bucket of the full-tag index is first read (IndexTable::check_when_read), and
 // the form index bucket by bucket as it is first read (ExplorationTables::check_forms). Throws
 // vd::Failure(damaged_index_message(), file) naming the first file that disagrees. Reads the metadata
-// files and the last page; the rest is in memory.
-void check_index(const FileSystem& files, const OpenCorpus& corpus);
+// files (or takes them from `metadata`, as the opening read them) and the last page; the rest is in memory.
+void check_index(const FileSystem& files, const OpenCorpus& corpus, const IndexMetadata* metadata = nullptr);
+
 
 // Checks the display text `text` of text `texte` (read from `path`) against its tagged units, as a
 // display text written whole agrees with them: its last unit lies within it. Throws

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "exploration/index/corpus_watch.h"
 #include "exploration/index/index_commands.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
@@ -219,6 +220,9 @@ void QueryCommands::CFP_valide_Click() {
     const bool label_shown = no_occurrence_label.visible();
     parametres.hide();
     no_occurrence_label.hide();
+    // The corpus looked at again, cheaply, before each answer: a command of the tagging window may have
+    // rewritten it since the last one.
+    if (corpus.corpus_watch) corpus.corpus_watch->check(form_.services.files);
     std::shared_ptr<QueryResults> results;
     try {
         results = std::make_shared<QueryResults>(EXECUTER_REQUETE(corpus, *grid_, panel));

@@ -1,12 +1,11 @@
 #include "exploration/index/query_engine.h"
 
-#include "exploration/index/index_mark.h"
-
 #include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "exploration/index/corpus_watch.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/query_messages.h"
 #include "exploration/index/query_pages.h"
@@ -427,7 +426,13 @@ QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const Qu
         corpus.damage->note(failure);
         throw;
     }
-    if (corpus.texts_changed) results.notice = corpus_changed_message();
+    // An index whose corpus has changed answers for the corpus it was made from: every answer says so
+    // first, whatever it shows (a concordance, a count over its limit, no occurrence, distributions alone),
+    // and the information pane again above its counts.
+    if (corpus.corpus_watch && corpus.corpus_watch->changed() && results.valide && !results.requete_arretee) {
+        results.notice = corpus_changed_message();
+        results.messages.insert(results.messages.begin(), results.notice);
+    }
     return results;
 }
 

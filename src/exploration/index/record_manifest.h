@@ -21,9 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/index_files.h"
+
 namespace vd {
 
-inline constexpr std::string_view unit_record_manifest_file = "unit_record_manifest.txt";
+inline constexpr std::string_view unit_record_manifest_file = index_files::record_manifest;
 // Bytes a block: 16,384 positions of the numbers or the places, what a walk around a few occurrences
 // or the places of a few tags read; a check of such a block costs a few microseconds.
 inline constexpr std::size_t record_block = std::size_t{1} << 16;

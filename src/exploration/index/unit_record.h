@@ -44,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/index_files.h"
 #include "exploration/index/record_manifest.h"
 #include "platform/little_endian.h"
 
@@ -52,10 +53,10 @@ namespace vd {
 class FileSystem;
 class FolderWriter;
 
-inline constexpr std::string_view unit_record_file = "unit_record.bin";
-inline constexpr std::string_view unit_record_tags_file = "unit_record_tags.txt";
-inline constexpr std::string_view unit_record_places_file = "unit_record_places.bin";
-inline constexpr std::string_view unit_record_layout_file = "unit_record_layout.bin";
+inline constexpr std::string_view unit_record_file = index_files::record_numbers;
+inline constexpr std::string_view unit_record_tags_file = index_files::record_tags;
+inline constexpr std::string_view unit_record_places_file = index_files::record_places;
+inline constexpr std::string_view unit_record_layout_file = index_files::record_layout;
 // The record's files in the order its manifest lists them; all but the layout are required.
 inline constexpr std::array<std::string_view, 4> unit_record_files{unit_record_tags_file, unit_record_layout_file,
                                                                    unit_record_file, unit_record_places_file};

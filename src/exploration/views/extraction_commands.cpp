@@ -198,7 +198,7 @@ void ExtractionCommands::smn_ext_Click() {
     if (!chosen) return;
     std::vector<std::string> tab_liste = read_user_lines(files, *chosen);
     if (const std::optional<std::string> refusal = check_list_names(tab_liste)) {
-        dialogs.message(*refusal);
+        dialogs.message(list_refusal_shown(files, *refusal, *chosen));
         return;
     }
     const std::string corpus(folder_of(*chosen));
@@ -310,6 +310,17 @@ void ExtractionCommands::smn_qtoc_Click() {
         if (*casse == "NON") fold_capitals(plain);
         counts[years[i]] += count_occurrences(plain, searched);
     });
+    // A table of zeros is no result: nothing is written, and the box says so.
+    std::int64_t total = 0;
+    for (const auto& [year, count] : counts) total += count;
+    if (total == 0) {
+        std::string message(done_in);
+        message += DUREE_ECOULEE(services.clock, heure_debut);
+        message += crlf;
+        message += std::string("Aucune occurrence de \""_w) + *key + std::string("\" : rien n'a été écrit."_w);
+        dialogs.message(message);
+        return;
+    }
 
     const std::string result_folder = list->dossier_liste + "/REPERAGES";
     std::string result = text_path(result_folder, name);

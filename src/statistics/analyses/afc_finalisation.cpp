@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/parallel_jobs.h"
 #include "platform/text.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/index_sort.h"
 #include "toolkit/string_split.h"
@@ -188,7 +189,8 @@ AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_vie
     }
     const std::string eigen_path = dir + "eigen.txt";
     if (!files.file_exists(eigen_path)) {
-        result.refusal = std::string("Les résultats de l'analyse factorielle ne sont pas encore écrits : "_w) + eigen_path;
+        result.refusal =
+            std::string("Les résultats de l'analyse factorielle ne sont pas encore écrits : "_w) + shown_path(files, eigen_path);
         return result;
     }
 

@@ -182,7 +182,7 @@ std::optional<std::chrono::steady_clock::time_point> DistanceCommands::corpus_mo
     Dialogs& dialogs = services.dialogs;
     static constexpr std::string_view kinds[] = {"F", "L", "C"};
     const auto data =
-        ask_closed(dialogs, {"Vocaulaire des formes -F-, des lemmes -L-, des catégories -C- ?"_w, "TYPE DE DONNEES", "F", kinds});
+        ask_closed(dialogs, {"Vocabulaire des formes -F-, des lemmes -L-, des catégories -C- ?"_w, "TYPE DE DONNEES", "F", kinds});
     if (!data) return std::nullopt;
     // Categories have no lexicon suffix: their files are looked for, and found missing.
     const std::string_view suffix = *data == "F" ? "FORMIN" : *data == "L" ? "LEMMES" : "";

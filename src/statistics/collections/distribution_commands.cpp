@@ -46,8 +46,8 @@ long long exclusion_answer(const std::string& answer) {
     return word == "zero" ? 0 : whole_answer(answer);
 }
 
-std::string missing_corpus_folder(std::string_view dossier_corpus) {
-    return "Le sous-dossier " + std::string(dossier_corpus) + "/SORVEN_TT" + " n'existe pas. Recommencez.";
+std::string missing_corpus_folder(const FileSystem& files, std::string_view dossier_corpus) {
+    return "Le sous-dossier " + shown_path(files, std::string(dossier_corpus) + "/SORVEN_TT") + " n'existe pas. Recommencez.";
 }
 
 }  // namespace
@@ -87,9 +87,13 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     const auto seuil_specificite = static_cast<float>(number_answer(*s));
     const auto row_file = dialogs.open_file("items en lignes", text_filter);
     if (!row_file) return;
+    // Read as soon as it is chosen: a file that cannot be read (saved in UTF-16, a line without TAB) is
+    // refused before the questions that follow.
+    CharsetTally read;
+    const DistinctItems rows = distinct_items(read_items(*row_file, read), macro_item_key);
     if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
-    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) stop_command(dialogs, missing_corpus_folder(corpus));
+    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) stop_command(dialogs, missing_corpus_folder(services.files, corpus));
     const auto typed_cle = ask_key(dialogs, "Clé de variable colonnes ?"_w, "CLE ?");
     if (!typed_cle) return;
     // An attribute name: blanks typed around it are no part of it.
@@ -105,8 +109,6 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         date = checked.range;
     }
     const auto heure_debut = services.clock.monotonic();
-    CharsetTally read;
-    const DistinctItems rows = distinct_items(read_items(*row_file, read), macro_item_key);
     const std::vector<std::string>& items_lignes = rows.items;
     const MacroInput input{corpus, form_.tab_liste, items_lignes, *cle, date, seuil_ecretage, seuil_specificite};
     const MacroCounts counts = count_macro_distribution(services.files, input);
@@ -141,7 +143,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     }
     if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
-    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) stop_command(dialogs, missing_corpus_folder(corpus));
+    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) stop_command(dialogs, missing_corpus_folder(services.files, corpus));
     const auto exclus = dialogs.input(
         "Exclure les cooccurrents les plus proches ? Si oui, entrez le nombre. Si non, entrez ZERO", "EXCLUSION ?", "0");
     if (!exclus) return;
@@ -149,17 +151,19 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const auto c = dialogs.input("Fixez un seuil d'écart-réduit pour l'ecrétage (un nombre entier de 2 à 5)."_w, "", "2");
     if (!c) return;
     const double seuil_ecretage = number_answer(*c);
+    // Each item file is read as soon as it is chosen: one that cannot be read is refused before the
+    // questions that follow.
+    CharsetTally read;
+    const auto key_of = [this](std::string_view item) { return micro_item_key(item, niveau_releve_); };
     const auto pivot_file = dialogs.open_file("items en lignes", text_filter);
     if (!pivot_file) return;
+    const DistinctItems pivots = distinct_items(read_items(*pivot_file, read), key_of);
     const auto column_file = dialogs.open_file("items en colonnes", text_filter);
     if (!column_file) return;
+    const DistinctItems columns = distinct_items(read_items(*column_file, read), key_of);
     const auto typed = dialogs.input("Nommez votre matrice - sinon elle sera nommée automatiquement"_w);
     if (!typed) return;
 
-    CharsetTally read;
-    const auto key_of = [this](std::string_view item) { return micro_item_key(item, niveau_releve_); };
-    const DistinctItems pivots = distinct_items(read_items(*pivot_file, read), key_of);
-    const DistinctItems columns = distinct_items(read_items(*column_file, read), key_of);
     const std::vector<std::string>& items_lignes = pivots.items;
     const std::vector<std::string>& items_colonnes = columns.items;
     std::vector<std::string> repris = pivots.repris;

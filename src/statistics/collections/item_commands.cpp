@@ -36,6 +36,15 @@ namespace vd {
 
 namespace {
 
+// What the box of a missing DCP folder adds: no command writes it, so it says what the user puts there.
+std::string dcp_tail() {
+    std::string tail(" n'existe pas. Recommencez.\r\n");
+    tail += "Aucune commande n'écrit ce dossier : placez-y vous-même, pour chaque entrée de la liste, "_w;
+    tail += "<entrée>.txt, un texte dont la ligne d'en-tête « <VRDN_ATTR ... > » porte le descripteur "_w;
+    tail += "(voir docs/files.md).";
+    return tail;
+}
+
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
 
 // The digits of the number field as a count; a number past the largest count keeps every line.
@@ -165,14 +174,16 @@ void ItemCommands::smn_lds_Click() {
     form_.nom_fichier = *list;
     std::vector<std::string> tab_liste = read_user_lines(services.files, *list);
     if (const auto refusal = check_list_names(tab_liste); refusal && !tab_liste.empty()) {
-        services.dialogs.message(*refusal);
+        services.dialogs.message(list_refusal_shown(services.files, *refusal, *list));
         return;
     }
     const std::string dossier(folder_of(*list));
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
     const std::string dossier_travail = dossier + "/DCP";
+    // No command writes DCP: the box says what the user puts there.
     if (!services.files.folder_exists(dossier_travail))
-        stop_command(services.dialogs, "Le sous-dossier " + dossier_travail + " n'existe pas. Recommencez.");
+        stop_command(services.dialogs,
+                     "Le sous-dossier " + shown_path(services.files, dossier_travail) + dcp_tail());
     PanelProgress progress(form_.window);
     progress.show();
     // An attribute name: blanks typed around it are no part of it.

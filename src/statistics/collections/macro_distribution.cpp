@@ -12,6 +12,7 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/matrix_file.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/list_choice.h"
@@ -70,6 +71,17 @@ std::string macro_item_key(std::string_view item) { return fold_typed_word(item,
 
 bool is_date_key(std::string_view cle) { return cle == "DATE" || cle == "date" || cle == "Date"; }
 
+std::string date_cut_refusal(const DateRange& cut, std::string_view date) {
+    std::string refus("La plage "_w);
+    append_whole(refus, cut.debut);
+    refus += '-';
+    append_whole(refus, cut.longueur);
+    refus += std::string(" dépasse la fin de la date « "_w) + std::string(date) + std::string(" » ("_w);
+    append_count(refus, static_cast<long long>(date.size()), "caractère"_w, "caractères"_w);
+    refus += std::string(") : rien n'a été écrit. Recommencez"_w);
+    return refus;
+}
+
 DateRangeAnswer check_date_range(std::string_view typed) {
     const std::string_view answer = trim_typed_blanks(typed);
     for (char c : answer)
@@ -83,16 +95,10 @@ DateRangeAnswer check_date_range(std::string_view typed) {
     if (longueur && *longueur == 0)
         return {std::nullopt, std::string("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w)};
     if (answer.size() != 3 && answer.size() != 4) return {std::nullopt, std::string(format)};
-    // A start of 0 names no character, and the pieces must both be numbers.
+    // A start of 0 names no character, and the pieces must both be numbers. Any other cut is a start and
+    // a length, as the prompt says ("2-1" the century's digit, "3-2" the year's last two): whether it
+    // reaches past a date's end is known from the dates themselves (count_macro_distribution).
     if (!debut || !longueur || *debut == 0) return {std::nullopt, std::string(format)};
-    // "4-1" takes one character, the year's last: a first-to-last range written backwards, whose
-    // columns no one would want. Cuts from the month on ("6-2", "9-2") keep their meaning.
-    if (*longueur < *debut && *debut + *longueur - 1 <= 4) {
-        std::string refus("Plage inversée ("_w);
-        refus.append(answer).append(std::string(
-            ") : inscrivez le n° du 1er caractère, un tiret puis le nombre de caractères à retenir (1-4 pour l'année). Recommencez"_w));
-        return {std::nullopt, std::move(refus)};
-    }
     return {DateRange{static_cast<std::int32_t>(*debut), static_cast<std::int32_t>(*longueur)}, {}};
 }
 
@@ -132,8 +138,13 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
                 if (!value) continue;
                 if (input.date) {
                     const auto debut = static_cast<std::size_t>(input.date->debut - 1);
-                    value = debut < value->size() ? value->substr(debut, static_cast<std::size_t>(input.date->longueur))
-                                                  : std::string_view{};
+                    const auto longueur = static_cast<std::size_t>(input.date->longueur);
+                    // A cut past a date's end would make columns of what the dates do not hold.
+                    if (debut + longueur > value->size()) {
+                        counts.date_refusal = date_cut_refusal(*input.date, *value);
+                        return counts;
+                    }
+                    value = value->substr(debut, longueur);
                 }
                 if (const auto it = columns.find(*value); it != columns.end()) {
                     column = it->second;
@@ -165,6 +176,7 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
 }
 
 std::optional<std::string> macro_refusal(const MacroCounts& counts, std::string_view cle_colonnes) {
+    if (!counts.date_refusal.empty()) return counts.date_refusal;
     if (counts.items_colonnes.empty())
         return std::string("La clé "_w) + std::string(cle_colonnes) +
                std::string(" ne figure dans aucun en-tête de texte : la macro-distribution n'a aucune colonne."_w);

@@ -45,7 +45,13 @@ struct MacroCounts {
     std::vector<std::string> items_colonnes;                // column values, in order of first appearance
     std::vector<std::vector<std::int32_t>> matrice_comptes;  // [row][column]
     std::vector<std::int64_t> longueurs;                    // every token of each column's texts
+    // Set when the date cut reaches past the end of a text's date: the counts stop there, and the
+    // refusal names the cut and the date.
+    std::string date_refusal;
 };
+
+// "La plage 9-4 dépasse la fin de la date « 2001-03 » (7 caractères) : rien n'a été écrit. Recommencez"
+std::string date_cut_refusal(const DateRange& cut, std::string_view date);
 
 // The key a row item is looked up by among the counted forms: folded as every typed word is, lower-cased
 // ("Paris" counts "paris" and "Paris", "Cœur" counts "coeur"). Items of one key are one row

@@ -211,9 +211,8 @@ void ReleveCommands::smn_tpd_Click() {
         form_.services.dialogs.message(*refusal);
         return;
     }
-    const std::string path =
-        measure_partition_lengths(form_.services.files, form_.dossier_corpus, form_.tab_liste);
-    form_.services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(form_.services.files, path));
+    const PartitionLengths lengths = measure_partition_lengths(form_.services.files, form_.dossier_corpus, form_.tab_liste);
+    form_.services.dialogs.message(partition_lengths_message(form_.services.files, lengths));
 }
 
 }  // namespace vd

@@ -28,12 +28,32 @@ namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
 
-// A typed key as a file name: one path component. The key is sought with its blanks; the name is
-// made without those at its ends.
+// Whether the key holds blanks at its ends, which it is sought with.
+bool blanks_at_ends(const std::string& key) { return trim_typed_blanks(key).size() != key.size(); }
+
+// A typed key as a file name: one path component. The key is sought with its blanks: a key with blanks
+// at its ends names its file with them, between guillemets ("« chat ».txt" for " chat "), so that its
+// file is told from that of the key without them.
 std::string key_file_name(const std::string& key) {
     std::string name = as_file_name(trim_typed_blanks(key));
     if (name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), key);
+    if (blanks_at_ends(key)) name = std::string("«"_w) + as_file_name(key) + std::string("»"_w);
     return name;
+}
+
+// The key as the box shows it: between double quotes, so that its blanks show.
+std::string quoted_key(const std::string& key) { return "\"" + key + "\""; }
+
+// The line a box gives the key sought with blanks at its ends; none for a key without.
+std::string key_with_blanks_line(const std::string& key) {
+    if (!blanks_at_ends(key)) return {};
+    return std::string("\r\nClé cherchée avec ses blancs : "_w) + quoted_key(key);
+}
+
+// The box of a search that found nothing: nothing written, and the key named as sought.
+std::string nothing_found(std::string_view texte_duree, const std::string& key) {
+    return std::string("Terminé en "_w) + std::string(texte_duree) + std::string("\r\nAucune occurrence de "_w) +
+           quoted_key(key) + std::string(" : rien n'a été écrit."_w);
 }
 
 // Writes the one result file `path` of a command into `folder`, made when missing. A write that fails
@@ -103,7 +123,7 @@ void SequenceCommands::smn_sgr_Click() {
     if (!list_file) return;
     std::vector<std::string> tab_liste = read_user_lines(files, *list_file);
     if (const auto refusal = check_list_names(tab_liste); refusal && !tab_liste.empty()) {
-        dialogs.message(*refusal);
+        dialogs.message(list_refusal_shown(files, *refusal, *list_file));
         return;
     }
     const std::string corpus(folder_of(*list_file));
@@ -165,6 +185,13 @@ void SequenceCommands::smn_qtoc_Click() {
     const auto heure_debut = services.clock.monotonic();
     // Counted first: a text that cannot be read leaves no REPERAGES folder behind.
     const auto counts = occurrences_by_year(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
+    // A table of zeros is no result: nothing is written, and the box says so.
+    std::int64_t total = 0;
+    for (const auto& [year, count] : counts) total += count;
+    if (total == 0) {
+        dialogs.message(nothing_found(show_duration(form_.window, form_.services.clock, heure_debut), *key));
+        return;
+    }
     const std::string dossier = form_.dossier_corpus + "/REPERAGES";
     const std::string name = key_file_name(*key);
     std::string path = dossier + "/" + name + ".txt";
@@ -174,7 +201,8 @@ void SequenceCommands::smn_qtoc_Click() {
     }
     write_result_file(files, dossier, path, occurrences_text(counts));
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" + written_file(files, path));
+    dialogs.message(std::string("Terminé en "_w) + texte_duree + key_with_blanks_line(*key) + "\r\n" +
+                    written_file(files, path));
 }
 
 void SequenceCommands::smn_rcplt_Click() {
@@ -197,9 +225,14 @@ void SequenceCommands::smn_rcplt_Click() {
     // Counted first: a text that cannot be read leaves no SEQUENCES folder behind.
     const std::string contexts = right_contexts_text(files, form_.dossier_corpus, form_.tab_liste, *key,
                                                      *casse == "NON", static_cast<std::int32_t>(*n));
-    write_result_file(files, dossier, path, contexts);
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    if (contexts.empty()) {
+        dialogs.message(nothing_found(texte_duree, *key));
+        return;
+    }
+    write_result_file(files, dossier, path, contexts);
+    dialogs.message(std::string("Terminé en "_w) + texte_duree + key_with_blanks_line(*key) + "\r\n" +
+                    written_file(files, path));
 }
 
 void SequenceCommands::smn_sqq_Click() {
@@ -241,11 +274,13 @@ void SequenceCommands::smn_sqpr_Click() {
     }
     // The trace goes after the results, so that a full disk on it does not pass for results lost; an
     // earlier run's trace (or another command's file of that name) stays, the new one beside it.
-    services.files.write_file(unused_path(services.files, sequence_trace_path(services.settings)), lists.trace);
+    const std::string trace = unused_path(services.files, sequence_trace_path(services.settings));
+    services.files.write_file(trace, lists.trace);
     // The files are named when they took a suffix: SEQ_<group>.txt are an earlier run's.
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
                              written_in_folder(services.files, written.dossier,
-                                               written.suffixed ? written.names : std::vector<std::string>{}));
+                                               written.suffixed ? written.names : std::vector<std::string>{}) +
+                             "\r\n" + written_file(services.files, trace));
 }
 
 void SequenceCommands::smn_sqq2_Click() {

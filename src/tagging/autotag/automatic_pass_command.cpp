@@ -98,7 +98,9 @@ void AutomaticPassCommand::smn_aup_Click() {
     nb_etiquetages_pluriels = result->dictionary.nb_etiquetages_pluriels;
     nb_identifications = result->context.nb_identifications;
     display.summary(pass_summary(*result, DUREE_ECOULEE(services.clock, heure_debut)));
-    services.dialogs.message("Terminé !"_w);
+    // The texts, the pass's reports and the backup of the texts it rewrote all lie in SORVEN_TT.
+    services.dialogs.message(std::string("Terminé !"_w) + "\r\n" +
+                             written_in_folder(services.files, form_.dossier_liste + "/SORVEN_TT"));
 }
 
 }  // namespace vd

@@ -245,6 +245,8 @@ void CompoundMarking::MARQUER_COMPOSES() {
     message += ". ";
     append_count(message, counts.positions_cherchees, "mot, ", "mots, ");
     append_count(message, counts.composes_trouves, "composé N"_w, "composés N"_w);
+    // The texts marked and their backup (AVANT_COMP) both lie in SORVEN_TT.
+    message += "\r\n" + written_in_folder(services.files, dossier_tt);
     services.dialogs.message(message);
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 
 #include "toolkit/time_texts.h"
@@ -93,6 +94,7 @@ void ExplorationAidCommands::AF1_L1_Click() {
     control("A_BARRE").hide();
     control("Picture1").print(format_whole(nb_identifications) + std::string(" id.déf. "_w) + " id.prov. SUR " +
                               count_text(1, "candidat.", "candidats."));
+    dialogs.message(written_file(fs, written));
 }
 
 void ExplorationAidCommands::AF1_L2_Click() {
@@ -117,11 +119,13 @@ void ExplorationAidCommands::AF1_L3_Click() {
     for (const std::string& entry : list->tab_liste)
         lines += long_part_line(entry, count_part(fs.read_file(part_file(dossier_cible, entry))));
     // An earlier run's counts stay: this run's go beside them ("_2").
-    fs.write_file(unused_path(fs, dossier_cible + "/LONG_PART.txt"), lines);
+    const std::string written = unused_path(fs, dossier_cible + "/LONG_PART.txt");
+    fs.write_file(written, lines);
     ControlRef report = control("Picture4");
     report.show();
     report.print("TERMINE " + heure_debut + " " + time_of_day(services.clock));
     control("A_BARRE").hide();
+    services.dialogs.message(written_file(fs, written));
 }
 
 }  // namespace vd

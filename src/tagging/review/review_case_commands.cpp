@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "tagging/review/review_panel.h"
 #include "toolkit/closed_question.h"
+#include "toolkit/shown_path.h"
 
 namespace vd {
 
@@ -102,7 +103,9 @@ void ReviewCommands::B_CX_Click() {
     const long nb_cas = static_cast<long>(table.cles_cas.size());
     if (table.cas_courant > nb_cas) {
         save();
-        form_.services.dialogs.message("Opération terminée"_w);
+        // The texts the review rewrote, and their backup of its opening, lie in SORVEN_TT.
+        form_.services.dialogs.message(std::string("Opération terminée"_w) + "\r\n" +
+                                       written_in_folder(form_.services.files, form_.dossier_liste + "/SORVEN_TT"));
         end_session();
     }
     ControlRef heading = control("Picture2");

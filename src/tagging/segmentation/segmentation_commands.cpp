@@ -5,6 +5,7 @@
 #include "tagging/segmentation/segmenter.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/utf8_conversion.h"
 
@@ -37,6 +38,7 @@ void SegmentationCommands::smn_seg_Click() {
     // Raw texts are kept in Windows-1252: the files read in UTF-8 are named by their count, and so are the
     // stray bytes of their texts, each read as its Windows-1252 character.
     services.dialogs.message(std::string("Segmenté et indexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
+                             "\r\n" + written_in_folder(services.files, form_.dossier_liste + "/SORVEN_TT") +
                              conversion_note(read.utf8_files, "UTF-8", {.stray = read.stray}));
 }
 
@@ -48,7 +50,8 @@ void SegmentationCommands::smn_idx_Click() {
     INDEXER_TEXTES({services.files, progress, computing_threads(services.settings)}, form_.lettre_lecteur, form_.dossier_liste,
                    form_.tab_liste);
     hide_progress_boxes();
-    services.dialogs.message(std::string("Réindexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    services.dialogs.message(std::string("Réindexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
+                             written_in_folder(services.files, form_.dossier_liste + "/SORVEN_TT"));
 }
 
 }  // namespace vd

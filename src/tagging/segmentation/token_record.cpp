@@ -23,7 +23,8 @@ constexpr std::array<CharClass, 256> make_classes() {
         else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 138 || c == 140 || c == 142 || c == 154 ||
                  c == 156 || c == 158 || c == 159 || c == 164 || c >= 192)
             k = CharClass::letter;
-        else if (c == ' ' || c == 160)
+        // A NUL byte means no character in a text from outside: it parts two words as a blank does.
+        else if (c == ' ' || c == 160 || c == 0)
             k = CharClass::blank;
         else if (c == '\t')
             k = CharClass::tab;

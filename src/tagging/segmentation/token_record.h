@@ -60,7 +60,8 @@ inline constexpr std::size_t max_line_bytes = std::size_t{1} << 30;
 // pieces from "<" to the next ">" (a "<" that opens no markup, and a ">" that closes none, stay in the gap
 // before the next token, as blanks do, and make no token; so does the "<" of markup that would read as
 // a token tag, "<M f=x >" and the like, whose inside is cut as text). "Œ", "œ" and "÷" are spelt "OE", "oe" and
-// "oe"; "º" becomes "°", the low quotation mark and the cedilla become ",", a no-break space a blank.
+// "oe"; "º" becomes "°", the low quotation mark and the cedilla become ",", a no-break space and a NUL
+// byte a blank.
 // Blanks and tabs become the separator of the token that follows; those before a markup piece and at
 // the end of the line are dropped. Throws vd::Failure for a line longer than max_line_bytes.
 void cut_line(std::string_view line, TokenRecord& out);

@@ -13,6 +13,7 @@
 #include "tagging/unknowns/text_corrections.h"
 #include "tagging/segmentation/picture_progress.h"
 #include "toolkit/closed_question.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
@@ -74,7 +75,8 @@ void CorrectionCommands::smn_crator_Click() {
     const AutoCorrectionCounts counts = correct_texts_automatically(
         services.files, form_.resource_path(), list->dossier_liste, list->tab_liste, texte_horodatage, progress);
     hide_progress(form_);
-    services.dialogs.message(auto_correction_message(counts));
+    services.dialogs.message(auto_correction_message(counts) + "\r\n" +
+                             written_in_folder(services.files, list->dossier_liste, counts.written));
 }
 
 namespace {
@@ -86,9 +88,9 @@ void integrate(Form2Members& form, CorrectionResource resource, std::string_view
     const std::optional<std::string> chosen = services.dialogs.open_file(title, "");
     if (!chosen) return;
     CharsetTally read;
-    const std::int64_t left_out =
+    const ResourceIntegration result =
         integrate_resource(services.files, form.resource_path(), resource, *chosen, texte_horodatage, &read);
-    services.dialogs.message(integration_message(left_out) + read.note(SourceCharset::windows_1252));
+    services.dialogs.message(integration_message(services.files, result) + read.note(SourceCharset::windows_1252));
 }
 
 }  // namespace
@@ -120,8 +122,9 @@ void CorrectionCommands::smn_F1L_Click() {
     const std::optional<std::string> chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
     CharsetTally read;
-    old_spellings(services.files, form_.resource_path(), *chosen, &read);
-    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
+    const std::string written = old_spellings(services.files, form_.resource_path(), *chosen, &read);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written) +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void CorrectionCommands::smn_vac_Click() {
@@ -139,9 +142,10 @@ void CorrectionCommands::smn_vac_Click() {
     if (!forms) return;
     const auto heure_debut = services.clock.monotonic();
     CharsetTally read;
-    write_accent_variants(services.files, form_.resource_path(), groups, *folder, *forms, &read);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             read.note(SourceCharset::windows_1252));
+    const std::vector<std::string> written =
+        write_accent_variants(services.files, form_.resource_path(), groups, *folder, *forms, &read);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
+                             written_in_folder(services.files, *folder, written) + read.note(SourceCharset::windows_1252));
 }
 
 void CorrectionCommands::smn_mocol_Click() {
@@ -152,7 +156,9 @@ void CorrectionCommands::smn_mocol_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::string source = list->dossier_liste + "/SORVEN_TT";
     if (!services.files.folder_exists(source))
-        stop_command(services.dialogs, std::string("Il n'existe pas de dossier pour cette étape : "_w) + source);
+        stop_command(services.dialogs, std::string("Il n'existe pas de dossier pour cette étape : "_w) + shown_path(services.files, source));
+    if (const auto missing = missing_partition_count(services.files, list->dossier_liste, list->tab_liste))
+        stop_command(services.dialogs, missing_partition_message(services.files, *missing));
     PictureProgressBoxes progress = progress_boxes(form_);
     progress.show_cleared();
     progress.print_status("Chargement des dictionnaires");
@@ -160,7 +166,8 @@ void CorrectionCommands::smn_mocol_Click() {
     const GluedWordCounts counts = find_glued_words(services.files, tables, list->dossier_liste, list->tab_liste, progress);
     services.dialogs.message(count_text(counts.coupes, "correction sur ", "corrections sur ") +
                              count_text(counts.inconnus, "inconnu. Terminé en "_w, "inconnus. Terminé en "_w) +
-                             DUREE_ECOULEE(services.clock, heure_debut));
+                             DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
+                             written_file(services.files, counts.written));
     hide_progress(form_);
 }
 
@@ -170,8 +177,9 @@ void CorrectionCommands::smn_respn_Click() {
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
     const auto heure_debut = services.clock.monotonic();
-    recut_glued_words(services.files, list->dossier_liste, list->tab_liste);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    const std::vector<std::string> written = recut_glued_words(services.files, list->dossier_liste, list->tab_liste);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
+                             written_in_folder(services.files, list->dossier_liste, written));
 }
 
 void CorrectionCommands::smn_ctc_Click() {
@@ -191,7 +199,9 @@ void CorrectionCommands::smn_ctc_Click() {
     const SuggestionCounts counts = suggest_corrections(services.files, tables, *folder, *seuil, &read);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "(" +
                              count_text(counts.suggestions, "suggestion sur ", "suggestions sur ") +
-                             count_text(counts.examines, "problème."_w, "problèmes."_w) + read.note(SourceCharset::windows_1252));
+                             count_text(counts.examines, "problème."_w, "problèmes."_w) + "\r\n" +
+                             written_in_folder(services.files, *folder, counts.written) +
+                             read.note(SourceCharset::windows_1252));
 }
 
 }  // namespace vd

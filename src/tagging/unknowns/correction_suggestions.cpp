@@ -216,9 +216,10 @@ SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTa
     const std::string folder(dossier);
     const std::string suffix =
         unused_stamp(files, "", {{folder + "/CORR_SUGGESTIONS", ".txt"}, {folder + "/CORR_REJETS", ".txt"}});
+    counts.written = {"CORR_SUGGESTIONS" + suffix + ".txt", "CORR_REJETS" + suffix + ".txt"};
     ResultFolder result(files, folder);
-    result.write("CORR_SUGGESTIONS" + suffix + ".txt", suggestions);
-    result.write("CORR_REJETS" + suffix + ".txt", rejets);
+    result.write(counts.written[0], suggestions);
+    result.write(counts.written[1], rejets);
     result.commit();
     return counts;
 }

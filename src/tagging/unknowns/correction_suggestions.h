@@ -48,6 +48,7 @@ LetterSuggestion best_suggestion(std::string_view w, const SuggestionTables& tab
 struct SuggestionCounts {
     std::int64_t suggestions = 0;
     std::int64_t examines = 0;
+    std::vector<std::string> written;  // the names of the two files, beside INCONNUS.txt
 };
 
 // Reads `dossier`/INCONNUS.txt (Failure when missing, before anything is written) and writes

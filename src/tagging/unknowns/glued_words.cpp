@@ -4,11 +4,13 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/partition_files.h"
 #include "toolkit/formats/resource_loaders.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/formats/per_text_folders.h"
@@ -116,6 +118,26 @@ std::string glued_word_cut(std::string_view w, const GluedWordTables& t) {
     return result;
 }
 
+std::optional<std::string> missing_partition_count(const FileSystem& files, std::string_view dossier_liste,
+                                                   const std::vector<std::string>& tab_liste) {
+    const std::string lexindex = per_text::in_corpus(dossier_liste, per_text::lexicon) + "/";
+    for (const std::string& name : tab_liste) {
+        std::string path = lexindex + name + "/NOMBRE_PARTITIONS.txt";
+        if (!files.file_exists(path)) return path;
+    }
+    return std::nullopt;
+}
+
+std::string missing_partition_message(const FileSystem& files, std::string_view count_path) {
+    std::string message("Fichier de partitions absent : "_w);
+    message += shown_path(files, count_path);
+    message += "\r\nAucune commande n'écrit les dossiers de partitions SORVEN_TT/LEXINDEX/<texte>/ : placez-y "_w;
+    message += "vous-même, pour chaque texte de la liste, NOMBRE_PARTITIONS.txt (première ligne : le nombre k de "_w;
+    message += "partitions) et les fichiers 1.txt à k.txt, faits de lignes d'index (balise, tabulation, effectif, "_w;
+    message += "tabulation, codes) comme celles de LEXINDEX (voir docs/files.md).";
+    return message;
+}
+
 GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables& t, std::string_view dossier_liste,
                             const std::vector<std::string>& tab_liste, ProgressBoxes& progress) {
     const std::string lexindex = per_text::in_corpus(dossier_liste, per_text::lexicon) + "/";
@@ -169,7 +191,8 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
         }
     }
     // An earlier run's cuts stay: this run's go beside them ("_2").
-    files.write_file(unused_path(files, std::string(dossier_liste) + "/MOTS_COUPES.txt"), out);
+    counts.written = unused_path(files, std::string(dossier_liste) + "/MOTS_COUPES.txt");
+    files.write_file(counts.written, out);
     return counts;
 }
 

@@ -4,6 +4,7 @@
 // known words.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ std::string glued_word_cut(std::string_view w, const GluedWordTables& tables);
 struct GluedWordCounts {
     std::int64_t coupes = 0;    // lines with a cut
     std::int64_t inconnus = 0;  // unknown forms examined
+    std::string written;        // MOTS_COUPES.txt, "_2" beside an earlier run's
 };
 
 // Examines the forms of SORVEN_TT/LEXINDEX/<name>/ (NOMBRE_PARTITIONS.txt, then 1.txt to k.txt) of
@@ -38,6 +40,14 @@ struct GluedWordCounts {
 // run's holds the name). Every partition file is checked present
 // before any is read; a partition line short of a TAB is refused ("ligne sans tabulation", naming the
 // file and the line) as every reader of these files refuses it, and MOTS_COUPES.txt is then left as it was.
+// The NOMBRE_PARTITIONS.txt of the first text of the list whose partition folder
+// SORVEN_TT/LEXINDEX/<name>/ lacks it; none when every text has one. No command writes these folders.
+std::optional<std::string> missing_partition_count(const FileSystem& files, std::string_view dossier_liste,
+                                                   const std::vector<std::string>& tab_liste);
+
+// The box of a missing partition folder: the file missing and what the user puts there.
+std::string missing_partition_message(const FileSystem& files, std::string_view count_path);
+
 GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables& tables, std::string_view dossier_liste,
                             const std::vector<std::string>& tab_liste, ProgressBoxes& progress);
 

@@ -9,24 +9,47 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/formats/dictionary_line.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/shown_path.h"
+#include "toolkit/token_tags.h"
 
 namespace vd {
 
-std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
-                                std::string_view chosen_file, std::string_view texte_horodatage, CharsetTally* read) {
+namespace {
+
+// Whether a correction can be written into the texts: each of its words, between blanks, in a tag.
+bool correction_carried(std::string_view correction) {
+    for (std::size_t start = 0;;) {
+        const std::size_t blank = correction.find(' ', start);
+        if (!tag_can_carry(correction.substr(start, blank - start))) return false;
+        if (blank == std::string_view::npos) return true;
+        start = blank + 1;
+    }
+}
+
+// The bucket files named in a box: each when they are few, their number otherwise.
+constexpr std::size_t files_named = 5;
+
+}  // namespace
+
+ResourceIntegration integrate_resource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
+                                       std::string_view chosen_file, std::string_view texte_horodatage,
+                                       CharsetTally* read) {
     const bool rescor = resource == CorrectionResource::rescor;
-    const std::string live =
-        resource_file(kelmo_res, rescor ? resource_paths::corrections : resource_paths::incorrect_forms);
+    ResourceIntegration result;
+    result.resource = resource;
+    result.live = resource_file(kelmo_res, rescor ? resource_paths::corrections : resource_paths::incorrect_forms);
+    const std::string& live = result.live;
     if (!files.file_exists(chosen_file)) throw Failure("fichier absent", std::string(chosen_file));
     DictionarySet set(files, std::string(kelmo_res));
 
     CountingTable table;
-    const bool existed = files.folder_exists(live);
+    result.created = !files.folder_exists(live);
     // Every live file is read, and the chosen file checked, before anything is written: a missing file
     // or a malformed line stops the run with nothing written, no backup either.
-    const BucketTexts contents = existed ? read_bucket_folder(files, live) : BucketTexts{};
-    if (existed) {
+    const BucketTexts contents = result.created ? BucketTexts{} : read_bucket_folder(files, live);
+    if (!result.created) {
         std::vector<std::string_view> lines;
         for (const BucketKey key : file_buckets()) {
             const std::string path = bucket_path(live, key);
@@ -44,7 +67,7 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
         }
     }
 
-    std::int64_t left_out = 0;
+    std::int64_t& left_out = result.left_out;
     const std::vector<std::string> lines = read_user_lines(files, chosen_file, read);
     long number = 0;
     std::string mot;
@@ -56,7 +79,8 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
         if (trim_typed_blanks(line).empty()) continue;
         if (!rescor) {
             const BucketKey key = CLE_ALPHA_LONGUEUR(line);
-            if (key.classe_lettre == 0) {
+            // A form a tag cannot carry (a NUL, a blank, a ">" ...) would spoil every text it is looked up in.
+            if (key.classe_lettre == 0 || form_fault(line) != DictionaryFault::none) {
                 ++left_out;
                 continue;
             }
@@ -68,7 +92,9 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
         MINUSCULISER(mot);
         const std::string correction(trim_typed_blanks(pair.valeur));
         const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
-        if (key.classe_lettre == 0 || correction.empty()) {
+        // The correction takes the wrong form's place in the tagged texts, a word to a tag.
+        if (key.classe_lettre == 0 || correction.empty() || form_fault(mot) != DictionaryFault::none ||
+            !correction_carried(correction)) {
             ++left_out;
             continue;
         }
@@ -89,19 +115,47 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
             text += "\r\n";
         }
     }
-    // The backup (beside an earlier one of the same second, never in it) and the rewritten folder, made
-    // with its files on a first run, appear together.
+    // A first run makes the folder with its files. Later runs rewrite the files that take new lines, and
+    // keep those as they were in a backup (beside an earlier one of the same second, never in it), which
+    // appears with them.
+    if (result.created) {
+        set.commit([&](FileSetCommit& s) { stage_bucket_folder(s, live, texts); });
+        return result;
+    }
+    for (const BucketKey key : file_buckets())
+        if (texts[bucket_file_index(key)] != contents[bucket_file_index(key)]) result.changed.push_back(FICHIER_SEAU(key));
+    if (result.changed.empty()) return result;
+    result.backup = unused_folder(files, live + "_" + std::string(texte_horodatage));
     set.commit([&](FileSetCommit& s) {
-        if (existed) stage_bucket_folder(s, unused_folder(files, live + "_" + std::string(texte_horodatage)), contents);
-        stage_bucket_folder(s, live, texts);
+        for (const BucketKey key : file_buckets()) {
+            const std::size_t i = bucket_file_index(key);
+            if (texts[i] == contents[i]) continue;
+            s.stage(bucket_path(result.backup, key), contents[i]);
+            s.stage(bucket_path(live, key), texts[i]);
+        }
     });
-    return left_out;
+    return result;
 }
 
-std::string integration_message(std::int64_t left_out) {
+std::string integration_message(const FileSystem& files, const ResourceIntegration& result) {
     std::string m("Terminé"_w);
-    if (left_out > 0) m += "\r\n" + count_text(left_out, "forme non intégrée"_w, "formes non intégrées"_w);
-    return m;
+    if (result.left_out > 0)
+        m += "\r\n" + count_text(result.left_out, "forme non intégrée"_w, "formes non intégrées"_w);
+    m += "\r\n";
+    const std::string_view folder = folder_of(result.live);
+    const std::string live(name_of(result.live));
+    if (result.created) return m + written_in_folder(files, folder, {live});
+    if (result.changed.empty())
+        return m + (result.resource == CorrectionResource::rescor ? "La table " : "La liste ") + live +
+               std::string(" n'a pas changé : rien n'a été écrit."_w);
+    std::vector<std::string> names;
+    if (result.changed.size() <= files_named) {
+        for (const std::string& name : result.changed) names.push_back(live + "/" + name);
+    } else {
+        names.push_back(live + " (" + count_text(static_cast<long long>(result.changed.size()), "fichier", "fichiers") + ")");
+    }
+    names.emplace_back(name_of(result.backup));
+    return m + written_in_folder(files, folder, names);
 }
 
 }  // namespace vd

@@ -151,7 +151,7 @@ std::vector<std::string> accent_variants(std::string_view forme, const std::vect
     return list;
 }
 
-void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
+std::vector<std::string> write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
                        std::string_view dossier_liste, std::string_view forms_path, CharsetTally* read) {
     KnownForms known;
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, known);
@@ -178,10 +178,12 @@ void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, 
     // The two lists are one result: they appear together, beside an earlier run's under one suffix.
     const std::string folder(dossier_liste);
     const std::string suffix = unused_stamp(files, "", {{folder + "/VOY_SIMPLES", ".txt"}, {folder + "/VOY_MULTIPLES", ".txt"}});
+    std::vector<std::string> names{"VOY_SIMPLES" + suffix + ".txt", "VOY_MULTIPLES" + suffix + ".txt"};
     ResultFolder result(files, folder);
-    result.write("VOY_SIMPLES" + suffix + ".txt", simples);
-    result.write("VOY_MULTIPLES" + suffix + ".txt", multiples);
+    result.write(names[0], simples);
+    result.write(names[1], multiples);
     result.commit();
+    return names;
 }
 
 }  // namespace vd

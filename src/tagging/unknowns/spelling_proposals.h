@@ -37,8 +37,8 @@ std::vector<std::string> accent_variants(std::string_view forme, const std::vect
 
 // Writes VOY_SIMPLES.txt and VOY_MULTIPLES.txt into `dossier_liste` from the forms (4 to 14
 // characters; the text before a TAB) of `forms_path`, as one set; while an earlier run's lists hold the
-// names, both take one suffix "_2", "_3" ... before ".txt".
-void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
+// names, both take one suffix "_2", "_3" ... before ".txt". Returns the two names written.
+std::vector<std::string> write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
                        std::string_view dossier_liste, std::string_view forms_path, CharsetTally* read = nullptr);
 
 }  // namespace vd

@@ -188,6 +188,7 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
     }
     result.write("controle_corrections" + suffix + ".txt", control);
     result.commit();
+    counts.written = {sortie.substr(0, sortie.size() - 1), "controle_corrections" + suffix + ".txt"};
     return counts;
 }
 
@@ -330,7 +331,7 @@ std::optional<std::string> recut_word_token(std::string_view f) {
     return std::nullopt;
 }
 
-void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
+std::vector<std::string> recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, dossier_source, tab_liste);
     // The re-cut texts and the progress record appear together or not at all, beside an earlier run's
@@ -373,6 +374,7 @@ void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, 
     }
     result.write("CONTROLE" + suffix + ".txt", controle);
     result.commit();
+    return {"SORVEN_TT_NEW" + suffix, "CONTROLE" + suffix + ".txt"};
 }
 
 }  // namespace vd

@@ -23,6 +23,9 @@ struct AutoCorrectionCounts {
     std::int64_t inconnus = 0;       // unknown tokens
     std::int64_t resolus = 0;        // of them, corrected
     std::int64_t non_resolus = 0;    // of them, marked fz=2
+    // What was written, below the corpus folder: the folder of corrected copies and the control list
+    // ("SORVEN_TT/CORR_<stamp>", "controle_corrections.txt", "_2" beside an earlier run's).
+    std::vector<std::string> written;
 };
 
 // The tables the automatic correction reads, loaded once a run.
@@ -69,8 +72,8 @@ std::string case_taken_over(std::string_view old_form, std::string_view replacem
 
 // Writes `dossier_liste`/SORVEN_TT_NEW/<name>.txt for every text and CONTROLE.txt, all of them as one
 // set (see ResultFolder); while an earlier run's folder or CONTROLE.txt holds a name, both take one
-// suffix "_2", "_3" ... (SORVEN_TT_NEW_2 with CONTROLE_2.txt).
-void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
+// suffix "_2", "_3" ... (SORVEN_TT_NEW_2 with CONTROLE_2.txt). Returns the two names written.
+std::vector<std::string> recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
 
 // The rewriting of one word token of form `forme`; nothing when no rule applies.
 std::optional<std::string> recut_word_token(std::string_view forme);

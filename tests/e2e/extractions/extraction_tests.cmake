@@ -20,7 +20,7 @@ vd_add_script_test(script_extraction_counting
   SETUP extractions/reindex.vds SCRIPT extractions/counting.vds EXPECTED extractions/counting.out
   COPIES ${extraction_copies}
   COMPARE ${extractions}/expected/counting=d/CORPUS/REPERAGES
-  ABSENT "d/CORPUS/REPERAGES/ chat .txt")
+  ABSENT "d/CORPUS/REPERAGES/ chat .txt" d/CORPUS/REPERAGES/licorne.txt)
 vd_add_script_test(script_extraction_documents
   SETUP extractions/reindex.vds SCRIPT extractions/documents.vds EXPECTED extractions/documents.out
   COPIES ${extraction_copies}

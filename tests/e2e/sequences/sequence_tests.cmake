@@ -8,7 +8,8 @@ vd_add_script_test(script_sequences
          ${sequences}/LISTE_SEQ.txt=d/corpus/LEXIQUES/PARMOIS_REPERTOIRE
          ${PROJECT_SOURCE_DIR}/tests/fixtures/kelmo_res/dico/sorven=c/KELMORAN/kelmo_res/dico/sorven
          ${sequences}/kelmo_res=c/KELMORAN/kelmo_res
-  COMPARE ${sequences}/expected=d/corpus ${sequences}/expected_trace=c)
+  COMPARE ${sequences}/expected=d/corpus ${sequences}/expected_trace=c
+  ABSENT d/corpus/REPERAGES/licorne.txt d/corpus/SEQUENCES/licorne.txt)
 vd_add_script_test(script_sequence_levels
   SCRIPT sequences/sequence_levels.vds EXPECTED sequences/sequence_levels.out
   COPIES ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_stats/drive=c ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_stats/corpus=d/corpus

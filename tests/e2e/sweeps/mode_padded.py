@@ -7,7 +7,8 @@ import re
 import shutil
 
 from judge_files import first_difference, judge_rows_needed
-from sweep_rules import PADS, UNPADDED_DIALOGS, UNPADDED_FIELDS, UNPADDED_PROMPTS, Uses
+from sweep_rules import (PADS, UNPADDED_DIALOGS, UNPADDED_FIELDS, UNPADDED_PROMPTS, Uses,
+                         without_recorded_times)
 from sweep_run import (Commands, command_key, drive_folders, prepare, quote, resolve_in, run, script_lines,
                        split_words, tree, writer_of)
 
@@ -199,7 +200,8 @@ def padded_mode(args, report):
         if rel in originals:
             continue
         x, y = plain_files.get(rel), padded_files_now.get(rel)
-        if x == y or (y in copies and copies[y] == x):  # a file handed in, copied as it is
+        if without_recorded_times(rel, x) == without_recorded_times(rel, y) or (y in copies and copies[y] == x):
+            continue  # the same but for the times a mark records, or a file handed in, copied as it is
             continue
         line = writer_of(rows, drives, rel) or writer_of(rows2, drives, rel)
         command = commands(line) if line else "command unknown"

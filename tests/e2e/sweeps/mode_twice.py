@@ -5,7 +5,7 @@ import os
 import shutil
 
 from judge_files import judge_files_kept, judge_rows_needed
-from judge_messages import judge_second_run
+from judge_messages import judge_boxes_name_writes, judge_second_run
 from sweep_rules import SECOND_RUN_CHANGES, Uses
 from sweep_run import Commands, drive_folders, prepare, run, script_lines, tree
 
@@ -31,3 +31,5 @@ def twice_mode(args, report):
     uses = Uses(SECOND_RUN_CHANGES, report.script)
     judge_files_kept(report, commands, drives, before, after_first, after_second, rows2, states2, uses)
     judge_rows_needed(report, uses, "second run")
+    judge_boxes_name_writes(report, commands, drives, [("the first run", os.path.join(work, "first"), rows, after_first),
+                                                       ("the second run", os.path.join(work, "second"), rows2, after_second)])

@@ -98,6 +98,23 @@ UNPADDED_DIALOGS = [
 
 PADS = [" ", "\u00a0", "\u202f"]
 
+# Files that record the modification times of other files, as the file system gives them to each run:
+# two runs are compared without those times (regular expression over the path; the times' pattern and
+# what stands for them), each with its reason.
+RECORDED_TIMES = [
+    (re.compile(r"(^|/)[^/]+_VRDN_INDEX/index_mark\.txt$", re.I), re.compile(rb"\t-?[0-9]+\r\n"), b"\r\n",
+     "an index's mark records the time of each corpus file it was made from, to spare reading it again"),
+]
+
+
+def without_recorded_times(rel, data):
+    """`data`, the bytes of the file `rel`, without the times it records of other files (as it is when it
+    records none)."""
+    for path, times, stand_in, _ in RECORDED_TIMES:
+        if data is not None and path.search(rel):
+            return times.sub(stand_in, data)
+    return data
+
 
 # ---------------------------------------------------------------------------------------------
 # The twice sweep (and the full-disk sweep's run again with room)

@@ -93,7 +93,7 @@ def run(args, work, script_text=None, options=(), logs=None):
     command = [args["PROGRAM"], *options]
     log_base = logs or (work + ".log")
     write_log, states = log_base + ".writes", log_base + ".states"
-    command += ["--write-log", write_log, "--states", states, script]
+    command += ["--write-log", write_log, "--states", states, "--box-log", log_base + ".boxes", script]
     r = subprocess.run(command, cwd=work, env=environment(work), capture_output=True, timeout=900)
     return (r.returncode, r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace"),
             read_write_log(write_log), read_states(states))
@@ -108,6 +108,19 @@ def read_write_log(path):
                 if len(parts) == 4:
                     rows.append((int(parts[0]), parts[1], parts[2], int(parts[3])))
     return rows
+
+
+def read_box_log(path):
+    """[(script line, kind, text)] of every box, prompt and file dialog a run showed (the driver's
+    --box-log), text as the output prints it."""
+    boxes = []
+    if os.path.exists(path):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                parts = line.rstrip("\n").split("\t", 2)
+                if len(parts) == 3:
+                    boxes.append((int(parts[0]), parts[1], parts[2]))
+    return boxes
 
 
 def read_states(path):

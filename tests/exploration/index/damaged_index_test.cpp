@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -502,5 +503,92 @@ TEST(DamagedIndex, PagesAndDisplayTextsOfAnotherIndexAreRefusedWhenRead) {
         EXPECT_EQ(first, row.file.empty() ? "answered" : named(path));
         // A later query, which reads none of it, is refused all the same.
         EXPECT_EQ(outcome([&] { ask("chien_SM", 2); }), row.file.empty() ? "answered" : named(path));
+    }
+}
+
+namespace {
+
+// What an index answers, opened as "VALIDATION" opens it: the counts and count boxes of the concordances
+// of "chat_SM" and "chien_SM", and the full text of every text; or the failure's message and the end of
+// its file, from the opening or the first read that meets it.
+std::string answers_of_index(const FileSystem& files, const fs::path& index) {
+    try {
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        const OpenCorpus& corpus = loaded->corpus;
+        PageGrid grid = page_grid_of(files, corpus);
+        std::string answers;
+        for (const char* typed : {"chat_SM", "chien_SM"}) {
+            QueryPanel q;
+            q.mode = 2;
+            q.texte = typed;
+            q.concordance = true;
+            const QueryResults r = EXECUTER_REQUETE(corpus, grid, q);
+            answers += std::to_string(r.nb_occurrences) + " " + r.repartition_occ;
+        }
+        for (std::int32_t t = 1; t <= corpus.nb_textes; ++t) answers += read_display_text(files, corpus, grid, t);
+        return answers;
+    } catch (const Failure& f) {
+        return f.what_failed() + " " + fs::path(f.file()).filename().string();
+    }
+}
+
+// Changes one byte of `file`, its size kept.
+void flip_byte(const fs::path& file, std::size_t at) {
+    std::string bytes = read_bytes(file);
+    bytes[at] = bytes[at] == 'a' ? 'b' : 'a';
+    write_bytes(file, bytes);
+}
+
+}  // namespace
+
+// A byte changed in a file of each kind of the index's table (index_files.h) is found as its kind says: a
+// file of the identity by the opening, which names the mark; a page or a display text, a record file or the
+// manifest by the read that proves it, naming it; the mark itself, named. The user's own files are never
+// proven, and change no answer. Every kind of the table has its row here.
+TEST(DamagedIndex, AFileOfEachKindIsProvenAsItsKindSays) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedIndexKinds";
+    const FileSystem files{DriveTable{}};
+    namespace index_files = vd::index_files;
+    using index_files::Kind;
+    const std::string damaged(damaged_index_message());
+    struct Row {
+        Kind kind;
+        std::string file;  // in the index folder
+        std::string named;  // empty: the answers are the intact index's
+        std::size_t at = std::string::npos;  // the byte changed; npos: the middle one
+    };
+    const std::vector<Row> rows = {
+        {Kind::identity, "LEXINDEX_L/" + FICHIER_SEAU(CASIER_MOT("chat")), "index_mark.txt"},
+        {Kind::identity, "DICTIONNAIRES/C_FORMES.txt", "index_mark.txt"},
+        {Kind::identity, "METADONNEES_VRDN/TITRE.txt", "index_mark.txt"},
+        {Kind::paged, "TEXTE_ETIQUETE/1.txt", "1.txt"},
+        {Kind::paged, "TEXTE_AFFICHE/2.txt", "2.txt"},
+        {Kind::record, "unit_record_tags.txt", "unit_record_tags.txt"},
+        // A digit of the identity each names.
+        {Kind::manifest, "unit_record_manifest.txt", "unit_record_manifest.txt", 32},
+        {Kind::mark, "index_mark.txt", "index_mark.txt", 40},
+        {Kind::users, "METADONNEES_VRDN/TITRE_COURT.txt", ""},
+        {Kind::users, "SAUVEGARDES/CONCORDANCES/chat_20240102_030405.txt", ""},
+    };
+    std::set<Kind> kinds;
+    for (const index_files::Row& row : index_files::table) kinds.insert(row.kind);
+    for (const Row& row : rows) kinds.erase(row.kind);
+    EXPECT_TRUE(kinds.empty()) << "a kind without its row";
+
+    const std::string intact = answers_of_index(files, build_index(root));
+    ASSERT_EQ(intact.substr(0, 2), "2 ");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const fs::path index = build_index(root);
+        const std::string names = read_bytes(index / "METADONNEES_VRDN/index.txt");
+        const index_files::Row* table_row = index_files::row_of(row.file, names);
+        ASSERT_NE(table_row, nullptr);
+        EXPECT_EQ(table_row->kind, row.kind);
+        if (fs::exists(index / row.file)) {
+            flip_byte(index / row.file, row.at != std::string::npos ? row.at : read_bytes(index / row.file).size() / 2);
+        } else {
+            write_bytes(index / row.file, "Un\r\nDeux\r\nTrois\r\n");
+        }
+        EXPECT_EQ(answers_of_index(files, index), row.named.empty() ? intact : damaged + " " + row.named);
     }
 }

@@ -230,7 +230,7 @@ TEST_F(OpeningCommands, AnIncompleteIndexOrOneOfAnotherVersionStopsTheOpening) {
     };
     const std::vector<Row> rows = {
         {"a folder missing", [&] { fs::remove_all(index_folder() / "SAUVEGARDES"); },
-         std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w)},
+         std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w)},
         {"made before the mark", [&] { fs::remove(index_folder() / "index_mark.txt"); },
          std::string("Cet index a été fait par une version antérieure de VIRDALON : relancez « Indexer » pour l'explorer."_w)},
         {"of a later version", [&] { write_bytes(index_folder() / "index_mark.txt", "virdalon_index 9\r\n"); },
@@ -300,7 +300,7 @@ TEST_F(OpeningCommands, IndexerRefusesALinkAtTheIndexNameThatOpeningReads) {
     write_bytes(disk / "LISTE_VRDN_INDEX/SAUVEGARDES/CONCORDANCES/chat.txt", "concordance\r\n");
     write_bytes(disk / "AILLEURS/SAUVEGARDES/c.txt", "ailleurs\r\n");
     const std::string refusal =
-        "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (dossier d:/CORPUS/LISTE_VRDN_INDEX)";
+        "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (lien d:/CORPUS/LISTE_VRDN_INDEX)";
     for (const char* target : {"AILLEURS", "LISTE_VRDN_INDEX"}) {
         SCOPED_TRACE(target);
         fs::remove(index_folder());

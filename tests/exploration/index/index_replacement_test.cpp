@@ -203,7 +203,7 @@ TEST(IndexReplacement, ALinkUnderAHiddenNameIsRefusedAndNothingGoesThroughIt) {
                 settle_before_opening(files, index, removal);
                 ADD_FAILURE() << "the link was taken";
             } catch (const Failure& failure) {
-                EXPECT_EQ(failure.message(), "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (dossier " +
+                EXPECT_EQ(failure.message(), "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (lien " +
                                                  (corpus / name).string() + ")");
             }
             removal.wait();

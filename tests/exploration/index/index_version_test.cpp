@@ -33,17 +33,23 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
     const IndexMark read = read_index_mark(index_mark_text(0x0123456789ABCDEFull));
     EXPECT_EQ(read.state, IndexMark::State::current);
     EXPECT_EQ(read.identity, 0x0123456789ABCDEFull);
-    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\n");
-    // With the state of the texts it was made from, each read back as written (a name in Windows-1252).
-    const std::vector<TextState> texts = {{"SORVEN_TT/TEXTE_ETIQ/F\xE9.txt", 12, 0xFEDCBA9876543210ull},
-                                          {"SORVEN_TT/LEXINDEX/F\xE9.txt", 0, 0}};
-    const std::string with_texts = index_mark_text(7, texts);
-    EXPECT_EQ(with_texts, "virdalon_index 4\r\nidentity 0000000000000007\r\n"
-                          "text SORVEN_TT/TEXTE_ETIQ/F\xE9.txt\t12\tFEDCBA9876543210\r\n"
-                          "text SORVEN_TT/LEXINDEX/F\xE9.txt\t0\t0000000000000000\r\n");
-    EXPECT_EQ(read_index_mark(with_texts).state, IndexMark::State::current);
-    EXPECT_EQ(read_index_mark(with_texts).texts, texts);
+    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\n");
+    // With the corpus it was made from, read back as written: the list's names in order (one in
+    // Windows-1252, one without any file), each with its files.
+    const CorpusState corpus = {{{"F\xE9",
+                                  {{"SORVEN_TT/F\xE9.txt", 12, 0xFEDCBA9876543210ull, 1'700'000'000'123'456'789},
+                                   {"SORVEN_TT/LEXINDEX/F\xE9.txt", 0, 0, -5}}},
+                                 {"G", {}}}};
+    const std::string with_corpus = index_mark_text(7, corpus);
+    EXPECT_EQ(with_corpus, "virdalon_index 5\r\nidentity 0000000000000007\r\n"
+                           "text F\xE9\r\n"
+                           "file SORVEN_TT/F\xE9.txt\t12\tFEDCBA9876543210\t1700000000123456789\r\n"
+                           "file SORVEN_TT/LEXINDEX/F\xE9.txt\t0\t0000000000000000\t-5\r\n"
+                           "text G\r\n");
+    EXPECT_EQ(read_index_mark(with_corpus).state, IndexMark::State::current);
+    EXPECT_EQ(read_index_mark(with_corpus).corpus, corpus);
 
+    const std::string head = "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\n";
     struct Row {
         const char* name;
         std::string text;
@@ -53,21 +59,30 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
         {"an earlier version", "virdalon_index 1\r\n", IndexMark::State::earlier},
         {"the version before the texts' state", "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::earlier},
         {"the version before the page sums", "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::earlier},
-        {"a later version, lines of its own", "virdalon_index 5\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
+        {"the version before the list and the metadata",
+         "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext SORVEN_TT/LEXINDEX/F.txt\t0\t0123456789ABCDEF\r\n",
+         IndexMark::State::earlier},
+        {"a later version, lines of its own", "virdalon_index 6\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
         {"empty", "", IndexMark::State::damaged},
         {"no version", "virdalon_index \r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
         {"a signed version", "virdalon_index +2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
-        {"no identity", "virdalon_index 4\r\n", IndexMark::State::damaged},
-        {"an identity cut short", "virdalon_index 4\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
-        {"small letters", "virdalon_index 4\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
-        {"a line without CR LF", "virdalon_index 4\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
-        {"a line more", "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\n\r\n", IndexMark::State::damaged},
-        {"a text line short of a field", "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t0123456789ABCDEF\r\n",
+        {"no identity", "virdalon_index 5\r\n", IndexMark::State::damaged},
+        {"an identity cut short", "virdalon_index 5\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
+        {"small letters", "virdalon_index 5\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
+        {"a line without CR LF", "virdalon_index 5\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
+        {"a line more", head + "\r\n", IndexMark::State::damaged},
+        {"a line of no kind the mark knows", head + "texte F\r\n", IndexMark::State::damaged},
+        {"a text without its name", head + "text \r\n", IndexMark::State::damaged},
+        {"a file before any text", head + "file a.txt\t0\t0123456789ABCDEF\t0\r\n", IndexMark::State::damaged},
+        {"a file line short of a field", head + "text a\r\nfile a.txt\t0\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
+        {"a file line with a field more", head + "text a\r\nfile a.txt\t0\t0123456789ABCDEF\t0\t0\r\n",
          IndexMark::State::damaged},
-        {"a text line with a size that is no number",
-         "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext a.txt\tx\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
-        {"a text line with a size spelt otherwise",
-         "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t+1\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
+        {"a file line with a size that is no number", head + "text a\r\nfile a.txt\tx\t0123456789ABCDEF\t0\r\n",
+         IndexMark::State::damaged},
+        {"a file line with a size spelt otherwise", head + "text a\r\nfile a.txt\t+1\t0123456789ABCDEF\t0\r\n",
+         IndexMark::State::damaged},
+        {"a file line with a time spelt otherwise", head + "text a\r\nfile a.txt\t1\t0123456789ABCDEF\t01\r\n",
+         IndexMark::State::damaged},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -197,10 +212,11 @@ TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
                              "position : relancez « Indexer » pour l'explorer."_w))},
         {"an earlier version", mark_of_version("1"), refused(earlier)},
         {"the version before the page sums", mark_of_version("3"), refused(earlier)},
-        {"a later version", mark_of_version("5"),
+        {"the version before the list and the metadata", mark_of_version("4"), refused(earlier)},
+        {"a later version", mark_of_version("6"),
          refused(std::string("Cet index a été fait par une version plus récente de VIRDALON : relancez « Indexer » "
                              "avec cette version-ci pour l'explorer."_w))},
-        {"a damaged mark", mark_of_version("4"), damaged_naming("index_mark.txt")},
+        {"a damaged mark", mark_of_version("5"), damaged_naming("index_mark.txt")},
         {"the record's manifest missing", remove({"unit_record_manifest.txt"}), damaged_naming("unit_record_manifest.txt")},
         {"the record of another index", from_other(record_and_manifest), damaged_naming("unit_record_manifest.txt")},
     };
@@ -258,6 +274,13 @@ TEST(IndexVersion, FilesOfAnotherIndexAreRefusedAtTheOpening) {
         {"the dictionaries of another index", copied(other, {"DICTIONNAIRES"})},
         {"the page sums of another index", copied(other, {"page_sums.txt"})},
         {"the pages, display texts and page sums of another index", copied(other, {"TEXTE_ETIQUETE", "TEXTE_AFFICHE", "page_sums.txt"})},
+        // The values of two texts exchanged (dates swapped by hand): the distributions by that metadata
+        // would be another corpus's.
+        {"the values of two texts exchanged in a metadata file", [](const fs::path& i) {
+             write_bytes(i / "METADONNEES_VRDN/TITRE.txt", "T2\r\nT1\r\nT3\r\n");
+         }},
+        {"a metadata name left out", [](const fs::path& i) { write_bytes(i / "METADONNEES_VRDN/index.txt", ""); }},
+        {"the numbered names edited", [](const fs::path& i) { write_bytes(i / "controle.txt", "1\tTITRES\r\n"); }},
     };
     const fs::path intact = build_index(root / "index");
     ASSERT_EQ(open_and_ask(intact).count, 2);
@@ -273,66 +296,256 @@ TEST(IndexVersion, FilesOfAnotherIndexAreRefusedAtTheOpening) {
     }
 }
 
-// The mark records the per-text files the index was made from: an index older than its texts (a file
-// segmented or tagged again, grown, gone) is named; one whose texts are as they were is not, a copy of the
-// corpus elsewhere (its times changed) or a file written again with the same bytes included.
-TEST(IndexVersion, AnIndexOlderThanItsTextsIsNamed) {
+namespace {
+
+// Every file under `folder` and the folders themselves `age` in the past, as a corpus made long ago.
+void age_tree(const fs::path& folder, std::chrono::seconds age) {
+    const auto then = fs::file_time_type::clock::now() - age;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) fs::last_write_time(entry.path(), then);
+    fs::last_write_time(folder, then);
+}
+
+// The index of small_index.h, of a corpus whose files are an hour old, and whose list names F, then G
+// (F's files copied) when `two`.
+fs::path build_aged_index(const fs::path& root, bool two = false, bool swapped = false) {
+    fs::path index = build_index(root, false, swapped);
+    const fs::path corpus = root / "CORPUS";
+    if (two) {
+        for (const auto& entry : fs::recursive_directory_iterator(corpus / "SORVEN_TT"))
+            if (entry.path().filename() == "F.txt") fs::copy_file(entry.path(), entry.path().parent_path() / "G.txt");
+        write_bytes(corpus / "LISTE.txt", "F\r\nG\r\n");
+    }
+    fs::remove_all(index);
+    age_tree(corpus, std::chrono::hours(1));
+    const FileSystem files{DriveTable{}};
+    build_exploration_index(files, {corpus.string(), two ? std::vector<std::string>{"F", "G"} : std::vector<std::string>{"F"}},
+                            index.string(), true);
+    return index;
+}
+
+}  // namespace
+
+// The mark records what the index was made from: the list's names in their order, the tagged text and
+// each per-text file. An index whose corpus differs (a text retagged, reviewed or corrected, a file grown or
+// gone, texts restored from a backup with their times, a text added to the list or dropped or moved, the
+// index folder of another state of the corpus put back) is named at the opening and on each answer; one
+// whose corpus holds what it held is not, a copy elsewhere (its times changed) or a list written again
+// with other line ends included. A file whose size and time are the mark's is taken as it was, unread.
+TEST(IndexVersion, AnIndexWhoseCorpusHasChangedIsNamed) {
     const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersionStale";
     const FileSystem files{DriveTable{}};
-    const auto tagged = [](const fs::path& r) { return r / "CORPUS/SORVEN_TT/TEXTE_ETIQ/F.txt"; };
-    const auto later = [](const fs::path& file) {
-        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+    const auto corpus = [](const fs::path& r) { return r / "CORPUS"; };
+    const auto tagged = [&](const fs::path& r) { return corpus(r) / "SORVEN_TT/F.txt"; };
+    const auto etiq = [&](const fs::path& r) { return corpus(r) / "SORVEN_TT/TEXTE_ETIQ/F.txt"; };
+    const auto index_of = [&](const fs::path& r) { return corpus(r) / "LISTE_VRDN_INDEX"; };
+    // The bytes of `file` with one l= value changed, the size kept (a review's choice, a correction).
+    const auto retag = [](const fs::path& file) {
+        std::string bytes = read_bytes(file);
+        bytes.replace(bytes.find("l=chat_SM"), 9, "l=chat_SF");
+        write_bytes(file, bytes);
     };
+    const auto set_time = [](const fs::path& file, fs::file_time_type time) { fs::last_write_time(file, time); };
     struct Row {
         const char* name;
+        bool two;  // a list of two texts, F and G
         std::function<fs::path(const fs::path&)> change;  // returns the index to open
         bool changed;
     };
     const std::vector<Row> rows = {
-        {"untouched", [](const fs::path& r) { return r / "CORPUS/LISTE_VRDN_INDEX"; }, false},
-        {"the corpus copied elsewhere", [&](const fs::path& r) {
-             fs::copy(r / "CORPUS", r / "COPIE", fs::copy_options::recursive);
-             for (const auto& entry : fs::recursive_directory_iterator(r / "COPIE"))
-                 if (entry.is_regular_file()) later(entry.path());
+        {"untouched", false, index_of, false},
+        {"the corpus copied elsewhere, its times changed", false, [&](const fs::path& r) {
+             fs::copy(corpus(r), r / "COPIE", fs::copy_options::recursive);
              return r / "COPIE/LISTE_VRDN_INDEX";
          }, false},
-        {"a tagged text written again, the same bytes", [&](const fs::path& r) {
+        {"the tagged text written again, the same bytes", false, [&](const fs::path& r) {
              write_bytes(tagged(r), read_bytes(tagged(r)));
-             later(tagged(r));
-             return r / "CORPUS/LISTE_VRDN_INDEX";
+             return index_of(r);
          }, false},
-        {"a tagged text retagged, its size kept", [&](const fs::path& r) {
-             std::string bytes = read_bytes(tagged(r));
-             bytes.replace(bytes.find("l=chat_SM"), 9, "l=chat_SF");
-             write_bytes(tagged(r), bytes);
-             later(tagged(r));
-             return r / "CORPUS/LISTE_VRDN_INDEX";
+        {"the list written again with other line ends", false, [&](const fs::path& r) {
+             write_bytes(corpus(r) / "LISTE.txt", "F\n\n");
+             return index_of(r);
+         }, false},
+        {"the tagged text retagged (a review saved), its size kept", false, [&](const fs::path& r) {
+             retag(tagged(r));
+             return index_of(r);
          }, true},
-        {"a tagged text grown", [&](const fs::path& r) {
-             write_bytes(tagged(r), read_bytes(tagged(r)) + "\r\n");
-             return r / "CORPUS/LISTE_VRDN_INDEX";
+        {"a per-text file retagged, its size kept", false, [&](const fs::path& r) {
+             retag(etiq(r));
+             return index_of(r);
          }, true},
-        {"a per-text lexicon gone", [](const fs::path& r) {
-             fs::remove(r / "CORPUS/SORVEN_TT/LEXINDEX/F.txt");
-             return r / "CORPUS/LISTE_VRDN_INDEX";
+        {"a per-text file grown", false, [&](const fs::path& r) {
+             write_bytes(etiq(r), read_bytes(etiq(r)) + "\r\n");
+             return index_of(r);
          }, true},
+        {"a per-text lexicon gone", false, [&](const fs::path& r) {
+             fs::remove(corpus(r) / "SORVEN_TT/LEXINDEX/F.txt");
+             return index_of(r);
+         }, true},
+        {"a per-text file the index was made without, made since", false, [&](const fs::path& r) {
+             write_bytes(corpus(r) / "SORVEN_TT/METADONNEES/F.txt", "<VRDN_ATTR TITRE=T1 >\r\n");
+             return index_of(r);
+         }, true},
+        {"the tagged text restored from a backup with an older time, other bytes of the same size", false,
+         [&](const fs::path& r) {
+             const auto marked = fs::last_write_time(tagged(r));
+             retag(tagged(r));
+             set_time(tagged(r), marked - std::chrono::hours(24));
+             return index_of(r);
+         }, true},
+        {"a text added to the list", false, [&](const fs::path& r) {
+             write_bytes(corpus(r) / "LISTE.txt", "F\r\nG\r\n");
+             return index_of(r);
+         }, true},
+        {"a text left out of the list", true, [&](const fs::path& r) {
+             write_bytes(corpus(r) / "LISTE.txt", "F\r\n");
+             return index_of(r);
+         }, true},
+        {"the list reordered", true, [&](const fs::path& r) {
+             write_bytes(corpus(r) / "LISTE.txt", "G\r\nF\r\n");
+             return index_of(r);
+         }, true},
+        {"the list made invalid", false, [&](const fs::path& r) {
+             write_bytes(corpus(r) / "LISTE.txt", "F\r\n\r\nG\r\n");
+             return index_of(r);
+         }, true},
+        // Made from the corpus with "chat" and "chien" swapped in text 1, then put back over the index of
+        // the corpus as it is: its answers are those of the other state.
+        {"the index folder of another state of the corpus", false, [&](const fs::path& r) {
+             const fs::path other = r.parent_path() / (r.filename().string() + "_other");
+             build_aged_index(other, false, true);
+             fs::remove_all(index_of(r));
+             fs::copy(index_of(other), index_of(r), fs::copy_options::recursive);
+             return index_of(r);
+         }, true},
+        // The time only spares the reading: bytes changed under the size and time the mark holds are not
+        // read, as a file as it was.
+        {"a file's bytes changed under the mark's size and time", false, [&](const fs::path& r) {
+             const auto marked = fs::last_write_time(etiq(r));
+             retag(etiq(r));
+             set_time(etiq(r), marked);
+             return index_of(r);
+         }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        build_index(root);
+        build_aged_index(root, row.two);
         const fs::path index = row.change(root);
         const IndexMark mark = index_mark_of(files, index.string());
         ASSERT_EQ(mark.state, IndexMark::State::current);
-        EXPECT_EQ(mark.texts.size(), 4u);
-        EXPECT_EQ(corpus_changed(files, index.string(), mark), row.changed);
+        EXPECT_EQ(mark.corpus.texts.size(), row.two ? 2u : 1u);
+        // The tagged text and the four per-text files "Indexer" read, for each text.
+        for (const CorpusText& text : mark.corpus.texts) EXPECT_EQ(text.files.size(), 5u) << text.name;
         // Each answer says so.
         std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
         ASSERT_TRUE(loaded);
+        ASSERT_TRUE(loaded->corpus.corpus_watch);
+        EXPECT_EQ(loaded->corpus.corpus_watch->changed(), row.changed);
         PageGrid grid = page_grid_of(files, loaded->corpus);
         QueryPanel q;
         q.texte = "chat";
         const QueryResults r = EXECUTER_REQUETE(loaded->corpus, grid, q);
-        EXPECT_EQ(r.nb_occurrences, 2);
-        EXPECT_EQ(r.notice, row.changed ? "le corpus a changé depuis « Indexer » : relancez « Indexer »"_w : "");
+        EXPECT_EQ(r.nb_occurrences, row.two ? 4 : 2);
+        const std::string notice = row.changed ? std::string("le corpus a changé depuis « Indexer » : relancez « Indexer »"_w) : "";
+        EXPECT_EQ(r.notice, notice);
+        EXPECT_EQ(r.messages.empty() ? std::string() : r.messages.front(), notice);
+    }
+}
+
+// Looked at again before each answer, the corpus shows a change made after the opening: a file written as
+// the workbench writes one (aside, then renamed into place) moves its folder's time, which the next check
+// looks at first; folders and files as they were cost a look at their times alone.
+TEST(IndexVersion, ACorpusChangedAfterTheOpeningIsSeenByTheNextCheck) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersionWatch";
+    const FileSystem files{DriveTable{}};
+    const fs::path index = build_aged_index(root);
+    const fs::path tagged = root / "CORPUS/SORVEN_TT/F.txt";
+    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+    ASSERT_TRUE(loaded);
+    CorpusWatch& watch = *loaded->corpus.corpus_watch;
+    EXPECT_FALSE(watch.changed());
+    const std::string marked = read_bytes(tagged);
+    std::string retagged = marked;
+    retagged.replace(retagged.find("l=chat_SM"), 9, "l=chat_SF");
+    // Bytes changed in place under the same size, the file's and its folder's times put back: the check
+    // looks at the times alone and reads nothing, so it does not see them.
+    const auto file_time = fs::last_write_time(tagged), folder_time = fs::last_write_time(tagged.parent_path());
+    write_bytes(tagged, retagged);
+    fs::last_write_time(tagged, file_time);
+    fs::last_write_time(tagged.parent_path(), folder_time);
+    EXPECT_FALSE(watch.check(files));
+    // The marked bytes written back as the workbench writes a file: its folder's time moves, the file is
+    // read, and it holds what the index was made from.
+    files.write_file(tagged.string(), marked);
+    EXPECT_FALSE(watch.check(files));
+    // Retagged so: the next check says so, and so does every later one, whatever the file holds then.
+    files.write_file(tagged.string(), retagged);
+    EXPECT_TRUE(watch.check(files));
+    files.write_file(tagged.string(), marked);
+    EXPECT_TRUE(watch.check(files));
+    EXPECT_TRUE(watch.changed());
+}
+
+// Every kind of answer of an index whose corpus has changed says so first, before its own messages: a
+// concordance, a count past the concordance's limit, no occurrence, the distributions alone (the
+// concordance unticked), a lemma through the per-position record; a query refused for what was typed
+// answers nothing, and says nothing of the corpus.
+TEST(IndexVersion, EveryAnswerOfAChangedCorpusSaysSoFirst) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersionAnswers";
+    fs::remove_all(root);
+    // One text of 2,600 "chat", one a token.
+    const fs::path corpus = root / "CORPUS", tt = corpus / "SORVEN_TT";
+    constexpr int size = 2'600;
+    std::string etiq = "<---------->\r\n<VRDN_ATTR TITRE=T1 >\r\n", codes, nu = "<---------->\r\n", tagged = "<VRDN_ATTR TITRE=T1 >\r\n";
+    for (int i = 1; i <= size; ++i) {
+        etiq += "<M k=" + std::to_string(5 * i - 4) + " f=chat l=chat_SM x=s >";
+        tagged += "<M f=chat l=chat_SM x=s >chat ";
+        codes += vd::testing::partition_code(i);
+        nu += "chat ";
+    }
+    write_bytes(tt / "F.txt", tagged + "\r\n");
+    write_bytes(tt / "NB_PARTITIONS/F.txt", std::to_string(size) + "\r\n");
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq + "\r\n");
+    write_bytes(tt / "LEXINDEX/F.txt", "<---------->\r\n<M f=chat l=chat_SM x=s >\t" + std::to_string(size) + "\t" + codes + "\r\n");
+    write_bytes(tt / "TEXTE_NU/F.txt", nu + "\r\n");
+    write_bytes(corpus / "LISTE.txt", "F\r\n");
+    const FileSystem files{DriveTable{}};
+    const fs::path index = corpus / "LISTE_VRDN_INDEX";
+    build_exploration_index(files, {corpus.string(), {"F"}}, index.string(), true);
+    // Retagged since "Indexer".
+    write_bytes(tt / "F.txt", "<VRDN_ATTR TITRE=T1 >\r\n");
+
+    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+    ASSERT_TRUE(loaded);
+    PageGrid grid = page_grid_of(files, loaded->corpus);
+    const std::string notice("le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+    const std::string too_many("Votre requête recense 2600 occurrences. C'est trop pour afficher une concordance."_w);
+    struct Row {
+        const char* name;
+        QueryPanel panel;
+        std::int32_t count;
+        std::vector<std::string> messages;
+    };
+    const auto panel = [](std::int32_t mode, const char* typed, bool concordance, bool distributions) {
+        QueryPanel q;
+        q.mode = mode;
+        q.texte = typed;
+        q.concordance = concordance;
+        q.macro_distribution = distributions;
+        return q;
+    };
+    const Row rows[] = {
+        {"a concordance", panel(0, "chat", true, true), size, {notice, too_many}},
+        {"no occurrence", panel(0, "chien", true, true), 0, {notice}},
+        {"the distributions alone", panel(0, "chat", false, true), size, {notice}},
+        {"a lemma through the record", panel(2, "chat_SM", false, false), size, {notice}},
+        {"a sequence", panel(2, "chat chat", false, true), size - 1, {notice}},
+        {"a query refused for what was typed", panel(2, "chat", true, true), 0,
+         {std::string("Vous devez saisir un lemme avec son suffixe catégoriel précédé de l'underscore"_w)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QueryResults r = EXECUTER_REQUETE(loaded->corpus, grid, row.panel);
+        EXPECT_EQ(r.nb_occurrences, row.count);
+        EXPECT_EQ(r.messages, row.messages);
     }
 }

@@ -24,13 +24,14 @@ inline std::string partition_code(int n) {
 // of text 1 and token 5 of text 3, full stops elsewhere; each header carries a title. With `chat_in_text_3`,
 // another corpus of the same size: "chat" opens text 3 too. With `swapped`, the same words with the same
 // counts, "chat" and "chien" exchanged in text 1 (chien first, chat 225th). The index is LISTE_VRDN_INDEX
-// of root/CORPUS, built afresh (root emptied first), without case distinction; its path is returned.
+// of root/CORPUS (whose list is LISTE.txt, naming F, and whose tagged text is SORVEN_TT/F.txt), built
+// afresh (root emptied first), without case distinction; its path is returned.
 inline std::filesystem::path build_index(const std::filesystem::path& root, bool chat_in_text_3 = false,
                                          bool swapped = false) {
     std::filesystem::remove_all(root);
     const std::filesystem::path tt = root / "CORPUS/SORVEN_TT";
     const int sizes[] = {230, 10, 5};
-    std::string counts, etiq, lexindex, nu;
+    std::string counts, etiq, lexindex, nu, tagged;
     for (int t = 0; t < 3; ++t) {
         counts += std::to_string(sizes[t]) + "\r\n";
         etiq += "<---------->\r\n<VRDN_ATTR TITRE=T" + std::to_string(t + 1) + " >\r\n";
@@ -48,10 +49,14 @@ inline std::filesystem::path build_index(const std::filesystem::path& root, bool
         }
         etiq += "\r\n";
         nu += "\r\n";
+        tagged += etiq.substr(etiq.rfind("<VRDN_ATTR"));
         const std::string chat_line = chat ? "<M f=chat l=chat_SM x=s >\t1\t" + partition_code(chat) + "\r\n" : "";
         const std::string chien_line = chien ? "<M f=chien l=chien_SM x=s >\t1\t" + partition_code(chien) + "\r\n" : "";
         lexindex += chat < chien || !chien ? chat_line + chien_line : chien_line + chat_line;
     }
+    // The tagged text the per-text files were made from, and the list of the corpus.
+    write_bytes(tt / "F.txt", tagged);
+    write_bytes(root / "CORPUS/LISTE.txt", "F\r\n");
     write_bytes(tt / "NB_PARTITIONS/F.txt", counts);
     write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq);
     write_bytes(tt / "LEXINDEX/F.txt", lexindex);

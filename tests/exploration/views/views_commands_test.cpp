@@ -251,7 +251,7 @@ TEST_F(HomeViews, SavesUnderTheIndexThroughALinkAreRefused) {
         fs::rename(row.linked, moved);
         fs::create_directory_symlink(moved, row.linked);
         const auto before = vd::testing::contents_under(disk);
-        const std::string refusal = "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (dossier " +
+        const std::string refusal = "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (lien " +
                                     std::string(row.shown) + ")";
         const auto refused = [&](const char* what, const std::function<void()>& act) {
             SCOPED_TRACE(what);

@@ -291,6 +291,9 @@ TEST_F(AfcCommandsTest, UnfinishedOrFailedFacmapChangesNothing) {
     launch("c:/m/M.txt");
     click(w(), "CO1_O3_L1");
     EXPECT_NE(dialogs_.messages().back().find("pas encore"), std::string::npos);
+    // The file awaited is named as the user finds it, not as the program spells it ("c:/m/M/eigen.txt").
+    EXPECT_EQ(dialogs_.messages().back().find("c:/"), std::string::npos) << dialogs_.messages().back();
+    EXPECT_TRUE(dialogs_.messages().back().ends_with("/eigen.txt")) << dialogs_.messages().back();
     EXPECT_EQ(w().control("CO1_O3_L1").caption(), "FINALISATION DES FICHIERS");
     put_results("m/M", {"0.2", "0.5"});
     put("m/M/facmap_erreur.txt", "La matrice est vide.\r\n");

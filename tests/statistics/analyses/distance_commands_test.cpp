@@ -150,7 +150,7 @@ TEST_F(DistanceCommandsTest, CorpusModeFilesMatchThePlainLoops) {
         dialogs_.choose_file("d:/c/REPERTOIRE.txt");
         EXPECT_EQ(run(r.handler), Outcome::completed);
         EXPECT_EQ(dialogs_.records().at(dialogs_.records().size() - 3).text,
-                  "Vocaulaire des formes -F-, des lemmes -L-, des cat\xE9gories -C- ?");
+                  "Vocabulaire des formes -F-, des lemmes -L-, des cat\xE9gories -C- ?");
         // The box names the file the distances went to.
         EXPECT_EQ(dialogs_.messages().back(), r.end + "\r\n" + written_file(form3().services.files, "d:/c/" + r.file));
         EXPECT_EQ(on_d("c/" + r.file), r.expected);

@@ -26,9 +26,6 @@ TEST(MacroDistribution, DateRangeAnswersAreCheckedInOrder) {
     // Literals named first: clang 14 crashes on them inside a braced list.
     const std::string_view verifiez = "Vérifiez le format de cette saisie. Recommencez"_w;
     const std::string_view tiret = "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w;
-    const std::string inverse_tail(
-        ") : inscrivez le n° du 1er caractère, un tiret puis le nombre de caractères à retenir (1-4 pour l'année). Recommencez"_w);
-    const std::string inverse_4_1 = std::string("Plage inversée (4-1"_w) + inverse_tail;
     const std::string_view zero = "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w;
     const std::vector<Row> rows = {
         {"1-4", "", {1, 4}},
@@ -43,12 +40,12 @@ TEST(MacroDistribution, DateRangeAnswersAreCheckedInOrder) {
         // Typed blanks around the range are no part of it.
         {"1-4 ", "", {1, 4}},
         {"\xA0" "1-4\t", "", {1, 4}},
-        // A range written last-to-first inside the year takes one or two of its characters: refused,
-        // saying why; cuts from the month on are what they say.
-        {"4-1", std::string(inverse_4_1), {}},
-        {"2-1", "Plage invers\xE9" "e (2-1" + inverse_tail, {}},
+        // A start, then a length, whatever their order: the century's digit, the year's last two.
+        {"4-1", "", {4, 1}},
+        {"2-1", "", {2, 1}},
+        {"3-1", "", {3, 1}},
+        {"3-2", "", {3, 2}},
         {"9-2", "", {9, 2}},
-        {"4-3", "", {4, 3}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);
@@ -219,6 +216,36 @@ TEST_F(MacroCorpus, ItemsAreLookedUpLowerCasedAsTheFormsAreCounted) {
     const MacroCounts counts = count_macro_distribution(*files_, input);
     EXPECT_EQ(counts.items_colonnes, (std::vector<std::string>{"2001", "2002"}));
     EXPECT_EQ(counts.matrice_comptes, (std::vector<std::vector<std::int32_t>>{{3, 4}, {1, 3}, {0, 0}}));
+}
+
+// A date cut takes its characters from every date; one reaching past a date's end makes no column of
+// what that date lacks: the counts stop and the refusal names the cut and the date.
+TEST_F(MacroCorpus, DateCutsTakeTheirCharactersAndOneReachingPastADatesEndIsRefused) {
+    write("d:/c/SORVEN_TT/A.txt", {"<VRDN_ATTR DATE=2001-03-15 >", "x", "<VRDN_ATTR DATE=1998-11 >", "x"});
+    write("d:/c/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=paris >\t2\t!", "<---------->", "<M f=paris >\t5\t!"});
+    const std::vector<std::string> liste = {"A"};
+    const std::vector<std::string> items = {"paris"};
+    struct Row {
+        DateRange cut;
+        std::vector<std::string> columns;
+        std::string refusal;
+    };
+    const std::vector<Row> rows = {
+        {{3, 2}, {"01", "98"}, ""},
+        {{2, 1}, {"0", "9"}, ""},
+        {{6, 2}, {"03", "11"}, ""},
+        {{9, 2}, {}, "La plage 9-2 d\xE9passe la fin de la date \xAB 1998-11 \xBB (7 caract\xE8res) : rien n'a \xE9t\xE9 \xE9" "crit. Recommencez"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cut.debut);
+        const MacroInput input{"d:/c", liste, items, "DATE", r.cut, 2, 3};
+        const MacroCounts counts = count_macro_distribution(*files_, input);
+        EXPECT_EQ(counts.date_refusal, r.refusal);
+        EXPECT_EQ(macro_refusal(counts, "DATE").value_or(""), r.refusal);
+        if (r.refusal.empty()) {
+            EXPECT_EQ(counts.items_colonnes, r.columns);
+        }
+    }
 }
 
 // An item that folds to an earlier one's key is dropped, each key kept once under its first spelling, and

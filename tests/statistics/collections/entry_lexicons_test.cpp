@@ -12,6 +12,7 @@
 #include "statistics/collections/multiple_lexicons.h"
 #include "statistics/collections/partition_lengths.h"
 #include "statistics/collections/sequence_expressions.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 
@@ -79,6 +80,8 @@ TEST_F(LexiquesMultiples, APartitionCountBeyondTheFilesFailsAtTheFirstMissingPar
 
 class LongueurPartitions : public vd::testing::ScratchCorpus {};
 
+// Every year from 1981 to 2015 is written; the words of an entry of another year are no line of the file,
+// and the box names that year with them.
 TEST_F(LongueurPartitions, EntriesOfOneYearAddUpAndEveryYearFrom1981To2015IsWritten) {
     const std::string lexindex = "d:/corpus/SORVEN_TT/LEXINDEX/";
     write(lexindex + "LE_MONDE_2001_03_15.txt",
@@ -87,18 +90,38 @@ TEST_F(LongueurPartitions, EntriesOfOneYearAddUpAndEveryYearFrom1981To2015IsWrit
     write(lexindex + "LIBE_2015_01_01.txt", {"<---------->", "<M f=chat >\t1\t!", "<---------->"});
     write(lexindex + "LIBE_1975_01_01.txt", {"<---------->", "<M f=chat >\t9\t!", "<---------->"});
     const std::vector<std::string> all = {"LE_MONDE_2001_03_15", "LIBE_2001_06_02", "LIBE_2015_01_01", "LIBE_1975_01_01"};
-    EXPECT_EQ(measure_partition_lengths(*files_, "d:/corpus", all), "d:/corpus/LONPARTS.txt");
+    const PartitionLengths lengths = measure_partition_lengths(*files_, "d:/corpus", all);
+    EXPECT_EQ(lengths.written, "d:/corpus/LONPARTS.txt");
+    EXPECT_EQ(lengths.left_out, (std::map<long long, long long>{{1975, 9}}));
+    EXPECT_EQ(partition_lengths_message(*files_, lengths),
+              std::string("Termin\xE9\r\n") + written_file(*files_, "d:/corpus/LONPARTS.txt") +
+                  "\r\nAnn\xE9" "es hors de 1981-2015, non \xE9" "crites : 1975 (9 mots)");
     std::string expected;
     for (int year = 1981; year <= 2015; ++year)
         expected += std::to_string(year) + "\t" + (year == 2001 ? "9" : year == 2015 ? "1" : "0") + "\r\n";
     EXPECT_EQ(read("d:/corpus/LONPARTS.txt"), expected);
 
     // The lengths of another list go beside the earlier ones, which stay as they were.
-    EXPECT_EQ(measure_partition_lengths(*files_, "d:/corpus", {"LIBE_2015_01_01"}), "d:/corpus/LONPARTS_2.txt");
+    EXPECT_EQ(measure_partition_lengths(*files_, "d:/corpus", {"LIBE_2015_01_01"}).written, "d:/corpus/LONPARTS_2.txt");
     EXPECT_EQ(read("d:/corpus/LONPARTS.txt"), expected);
     std::string only_2015;
     for (int year = 1981; year <= 2015; ++year) only_2015 += std::to_string(year) + "\t" + (year == 2015 ? "1" : "0") + "\r\n";
     EXPECT_EQ(read("d:/corpus/LONPARTS_2.txt"), only_2015);
+}
+
+// A corpus whose years all lie outside the range gets no file of zeros: nothing is written, and the box
+// says so and names the years with their words.
+TEST_F(LongueurPartitions, NoEntryInTheRangeWritesNothingAndSaysWhichYearsTheEntriesHold) {
+    const std::string lexindex = "d:/corpus/SORVEN_TT/LEXINDEX/";
+    write(lexindex + "GAZETTE_1900_01_01.txt", {"<---------->", "<M f=chat >\t35\t!"});
+    write(lexindex + "GAZETTE_2020_05_01.txt", {"<---------->", "<M f=chat >\t1\t!"});
+    const PartitionLengths lengths =
+        measure_partition_lengths(*files_, "d:/corpus", {"GAZETTE_1900_01_01", "GAZETTE_2020_05_01"});
+    EXPECT_EQ(lengths.written, "");
+    EXPECT_FALSE(exists("d:/corpus/LONPARTS.txt"));
+    EXPECT_EQ(partition_lengths_message(*files_, lengths),
+              "Aucune entr\xE9" "e n'a d'ann\xE9" "e de 1981 \xE0 2015 : rien n'a \xE9t\xE9 \xE9" "crit.\r\n"
+              "Ann\xE9" "es des entr\xE9" "es : 1900 (35 mots), 2020 (1 mot)");
 }
 
 TEST_F(LongueurPartitions, ANameWithoutADateFailsNamingTheEntryBeforeAnythingIsWritten) {

@@ -156,7 +156,12 @@ TEST_F(ItemPanelTest, MissingDcpStopsBeforeAnyFileIsWritten) {
     dialogs_.answer("DATE");
     dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     choose(window(), "smn_lds");
-    EXPECT_EQ(dialogs_.messages().back(), "Le sous-dossier d:/corpus/DCP n'existe pas. Recommencez.");
+    // The folder shown as the user finds it, and what to put there since no command writes it.
+    EXPECT_EQ(dialogs_.messages().back(),
+              "Le sous-dossier " + shown_path(app_->form3().services.files, "d:/corpus/DCP") +
+                  std::string(" n'existe pas. Recommencez.\r\nAucune commande n'écrit ce dossier : placez-y vous-même, "
+                              "pour chaque entrée de la liste, <entrée>.txt, un texte dont la ligne d'en-tête "
+                              "« <VRDN_ATTR ... > » porte le descripteur (voir docs/files.md)."_w));
     EXPECT_FALSE(app_->ended());
     EXPECT_FALSE(on_d_exists("corpus/LISTES_DESCRIPTEURS"));
 }

@@ -63,7 +63,10 @@ TEST_F(AutomaticPassCommandTest, TagsTheChosenListAndPrintsTheSummary) {
     dialogs_.choose_file((corpus_ / "REPERTOIRE.txt").string());
     ASSERT_TRUE(choose(window, "smn_aup"));
 
-    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Terminé !"_w)});
+    // The box names SORVEN_TT, where the texts, the reports and the backup went.
+    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Terminé !\r\n"_w) +
+                                                            written_in_folder(app.form2().services.files,
+                                                                              (corpus_ / "SORVEN_TT").string())});
     for (const char* name : {"texte1.txt", "texte2.txt", "#INDEX_ms.txt", "#INDEX_LEMMES.txt", "#F_ETAT.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(disk_content(corpus_ / "SORVEN_TT" / name), disk_content(fixtures / "corpus_autotag" / "expected" / name));

@@ -280,7 +280,9 @@ TEST_F(MarkingCommand, RewritesEveryTextAfterItsBackupAndReportsBothTotals) {
                   fixture(fs::path("corpus_compounds/SORVEN_TT") / name));
     }
     ASSERT_EQ(dialogs_.messages().size(), 1u);
-    EXPECT_EQ(dialogs_.messages()[0], "Terminé en 1 secondes. 10 mots, 7 composés N"_w);
+    // The box names SORVEN_TT, where the marked texts and their backup went.
+    EXPECT_EQ(dialogs_.messages()[0], std::string("Terminé en 1 secondes. 10 mots, 7 composés N\r\n"_w) +
+                                          written_in_folder(form2().services.files, "d:/corpus/SORVEN_TT"));
     EXPECT_EQ(form2().mode_revision, "automate_composes_1");
     EXPECT_EQ(form2().dossier_liste, "d:/corpus");
 
@@ -292,7 +294,8 @@ TEST_F(MarkingCommand, RewritesEveryTextAfterItsBackupAndReportsBothTotals) {
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte1.txt"), fixture("corpus_compounds/SORVEN_TT/texte1.txt"));
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/20240102_030405/texte1.txt"),
               fixture("corpus_compounds/expected/SORVEN_TT/texte1.txt"));
-    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 3 mots, 1 composé N"_w);
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé en 1 secondes. 3 mots, 1 composé N\r\n"_w) +
+                                              written_in_folder(form2().services.files, "d:/corpus/SORVEN_TT"));
 }
 
 TEST_F(MarkingCommand, ANameListedTwiceKeepsTheBackupOfTheTextAsItWas) {
@@ -302,7 +305,8 @@ TEST_F(MarkingCommand, ANameListedTwiceKeepsTheBackupOfTheTextAsItWas) {
     EXPECT_EQ(choose("smn_cmp"), Outcome::completed);
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/texte2.txt"), fixture("corpus_compounds/expected/SORVEN_TT/texte2.txt"));
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte2.txt"), fixture("corpus_compounds/SORVEN_TT/texte2.txt"));
-    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 2 mots, 1 composé N"_w);
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé en 1 secondes. 2 mots, 1 composé N\r\n"_w) +
+                                              written_in_folder(form2().services.files, "d:/corpus/SORVEN_TT"));
 }
 
 TEST_F(MarkingCommand, WithoutTaggedTextsTheCommandStops) {

@@ -1,5 +1,6 @@
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 #include "tagging/review/review_table.h"
 
 using namespace vd;
@@ -85,7 +86,9 @@ TEST_F(ReviewPanel, ASessionByTypesSavesEveryTenCasesAndEndsAfterTheLast) {
         ASSERT_TRUE(click(w(), std::string(std::array{"BCheck1", "BCheck2", "BCheck3"}[k % 3]), 1));
     }
     EXPECT_EQ(next(), Outcome::application_ended);
-    EXPECT_EQ(dialogs_.records().back().text, "Opération terminée"_w);
+    // The end names the folder of the texts it rewrote.
+    EXPECT_EQ(dialogs_.records().back().text, std::string("Opération terminée\r\n"_w) +
+                                                  written_in_folder(app_->form2().services.files, "d:/C/SORVEN_TT"));
     choices.emplace_back(35, 35 % 3);
     bilan += key(35) + "\t5" + std::to_string(35 % 3 + 1) + "0\r\n";
     EXPECT_EQ(sorven("cas.txt"), text_with(choices));
@@ -131,7 +134,7 @@ TEST_F(ReviewPanel, ThePriorityChoiceQueuesTheCasesOfTheTickedLemmas) {
         std::vector<long> presented;
         while (next() == Outcome::completed) presented.push_back(shown());
         EXPECT_EQ(presented, row.cases);
-        EXPECT_EQ(dialogs_.records().back().text, "Opération terminée"_w);
+        EXPECT_TRUE(dialogs_.records().back().text.starts_with("Opération terminée\r\n"_w));
     }
 }
 

@@ -42,6 +42,8 @@ TEST(SegmentLine, GoldenLines) {
     const Row rows[] = {
         {"worked example", "Le chat dort, dit-il.",
          "<M f=Le >Le <M f=chat >chat <M f=dort >dort<PC f=, l=V > , <M f=dit >dit<M f=-il >-il<PC f=. l=PT >."},
+        // A NUL byte means no character of a text from outside: it parts two words as a blank does.
+        {"a NUL byte parts two words", std::string_view("te\0xte", 6), "<M f=te >te <M f=xte >xte"},
         // Elision and apostrophes.
         {"elision", "L'homme qu'il voit", "<M f=L' >L'<M f=homme >homme <M f=qu' >qu'<M f=il >il <M f=voit >voit"},
         {"curly elision keeps its source", "L’homme"_w, "<M f=L' >L’<M f=homme >homme"_w},

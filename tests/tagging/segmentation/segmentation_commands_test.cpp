@@ -12,6 +12,7 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -45,7 +46,10 @@ TEST_F(EtablissementCommands, ReindexerIndexesTheChosenListAndHidesItsProgress) 
     dialogs_.choose_file("d:/CORPUS\\REPERTOIRE.txt");
     choose("smn_idx");
 
-    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Réindexé en 1 secondes"_w)});
+    // The box names the folder the index files went in.
+    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Réindexé en 1 secondes\r\n"_w) +
+                                                            written_in_folder(app_->form2().services.files,
+                                                                              "d:/CORPUS/SORVEN_TT")});
     EXPECT_EQ(dialogs_.records()[0].text, std::string("Localiser le répertoire"_w));
     const Form2& form = app_->form2();
     EXPECT_EQ(form.dossier_liste, "d:/CORPUS");
@@ -90,7 +94,9 @@ TEST_F(EtablissementCommands, ACancelledOrRefusedListStopsTheCommand) {
         dialogs_.choose_file("d:/CORPUS/MAUVAISE.txt");
         choose(entry);
     }
-    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>(2, "Liste invalide : ligne 2 ()"));
+    EXPECT_EQ(dialogs_.messages(),
+              std::vector<std::string>(2, "Liste invalide : ligne 2 () dans " +
+                                              shown_path(app_->form2().services.files, "d:/CORPUS/MAUVAISE.txt")));
     EXPECT_EQ(tree(), before);
 }
 

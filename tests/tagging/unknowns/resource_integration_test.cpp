@@ -19,17 +19,22 @@ TEST_F(ResourceIntegrationTest, FirstIncorRunCreatesTheListWithoutBackup) {
     // An empty line is no form: skipped, not counted among the forms left out.
     write(disk("corpus/MANQUANTS/INCORRECTIONS.txt"),
           "ortografe\r\nOrtografe\r\n\r\northografe\r\nortografe\r\n3ans\r\n\xf9n\r\n");
-    EXPECT_EQ(integrate_resource(files(), res, CorrectionResource::incor, "d:/corpus/MANQUANTS/INCORRECTIONS.txt",
-                                 "20240102_030405"),
-              2);
+    const ResourceIntegration result = integrate_resource(files(), res, CorrectionResource::incor,
+                                                          "d:/corpus/MANQUANTS/INCORRECTIONS.txt", "20240102_030405");
+    EXPECT_EQ(result.left_out, 2);
+    EXPECT_TRUE(result.created);
     EXPECT_EQ(files_in(resource("incor/incor")), 300u);
     EXPECT_EQ(read(resource("incor/incor/9o.txt")), "ortografe\r\nOrtografe\r\n");
     EXPECT_EQ(read(resource("incor/incor/10o.txt")), "orthografe\r\n");
     EXPECT_EQ(read(resource("incor/incor/1a.txt")), "");
     EXPECT_FALSE(fs::exists(resource("incor/incor_20240102_030405")));
+    EXPECT_EQ(integration_message(files(), result),
+              "Termin\xe9\r\n2 formes non int\xe9gr\xe9" "es\r\nFichiers \xe9" "crits dans " + resource("incor").string() + " : incor");
 }
 
-TEST_F(ResourceIntegrationTest, RescorMergeKeepsStoredCorrectionsAndBacksUp) {
+// Only the bucket files that take lines are rewritten and backed up; a file that adds nothing (the same
+// file again) writes nothing, and the box says so.
+TEST_F(ResourceIntegrationTest, RescorMergeBacksUpOnlyWhatItChangesAndKeepsStoredCorrections) {
     // A live duplicate stays as it is; the first correction of a wrong form stays.
     write(resource("rescor/rescor/4t.txt"), "tems\ttemps\r\ntems\ttemps\r\n");
     write(disk("corpus/MANQUANTS/CORRECTIONS.txt"),
@@ -42,28 +47,66 @@ TEST_F(ResourceIntegrationTest, RescorMergeKeepsStoredCorrectionsAndBacksUp) {
           "3\tde la sorte\tdelasorte\r\n"
           "apeupres\t\xe0 peu pr\xe8s\r\n"
           "abcdefghijklmnopq\tlong\r\n");
-    EXPECT_EQ(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
-                                 "20240102_030405"),
-              4);
+    const ResourceIntegration result = integrate_resource(files(), res, CorrectionResource::rescor,
+                                                          "d:/corpus/MANQUANTS/CORRECTIONS.txt", "20240102_030405");
+    EXPECT_EQ(result.left_out, 4);
+    EXPECT_FALSE(result.created);
+    EXPECT_EQ(result.changed, (std::vector<std::string>{"6e.txt", "6f.txt", "8a.txt", "15a.txt"}));
     EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "fesait\tfaisait\r\n");
     EXPECT_EQ(read(resource("rescor/rescor/4t.txt")), "tems\ttemps\r\ntems\ttemps\r\n");
     EXPECT_EQ(read(resource("rescor/rescor/6e.txt")), "enfans\tenfants\r\n");
     EXPECT_EQ(read(resource("rescor/rescor/8a.txt")), "apeupres\t\xe0 peu pr\xe8s\r\n");
     EXPECT_EQ(read(resource("rescor/rescor/15a.txt")), "abcdefghijklmnopq\tlong\r\n");
     EXPECT_EQ(read(resource("rescor/rescor/5v.txt")), "");
-    EXPECT_EQ(files_in(resource("rescor/rescor_20240102_030405")), 300u);
-    EXPECT_EQ(read(resource("rescor/rescor_20240102_030405/4t.txt")), "tems\ttemps\r\ntems\ttemps\r\n");
+    EXPECT_EQ(files_in(resource("rescor/rescor")), 300u);
+    EXPECT_EQ(files_in(resource("rescor/rescor_20240102_030405")), 4u);
     EXPECT_EQ(read(resource("rescor/rescor_20240102_030405/6f.txt")), "");
-    EXPECT_EQ(integration_message(4), "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es");
-    EXPECT_EQ(integration_message(0), "Termin\xe9");
+    EXPECT_EQ(integration_message(files(), result),
+              "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es\r\nFichiers \xe9" "crits dans " + resource("rescor").string() +
+                  " : rescor/6e.txt, rescor/6f.txt, rescor/8a.txt, rescor/15a.txt, rescor_20240102_030405");
 
-    // A run of the same second keeps its backup beside the first, which stays as it was.
-    EXPECT_EQ(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
-                                 "20240102_030405"),
-              4);
-    EXPECT_EQ(read(resource("rescor/rescor_20240102_030405/6f.txt")), "");
-    EXPECT_EQ(read(resource("rescor/rescor_20240102_030405_2/6f.txt")), "fesait\tfaisait\r\n");
-    EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "fesait\tfaisait\r\n");
+    // The same file again adds nothing: no backup, no file rewritten.
+    const auto before = contents_under(resource(""));
+    const ResourceIntegration again = integrate_resource(files(), res, CorrectionResource::rescor,
+                                                         "d:/corpus/MANQUANTS/CORRECTIONS.txt", "20240102_030405");
+    EXPECT_TRUE(again.changed.empty());
+    EXPECT_EQ(contents_under(resource("")), before);
+    EXPECT_EQ(integration_message(files(), again),
+              "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es\r\nLa table rescor n'a pas chang\xe9 : rien n'a \xe9t\xe9 \xe9" "crit.");
+
+    // A run of the same second that adds keeps its backup beside the first, which stays as it was; a
+    // change to many files names their number.
+    write(disk("corpus/MANQUANTS/CORRECTIONS.txt"), "fesait\tfaisait\r\nbato\tbateau\r\ncheu\tchez\r\ndan\tdans\r\n"
+                                                  "eske\test-ce que\r\nfo\tfaut\r\ngen\tgens\r\n");
+    const ResourceIntegration third = integrate_resource(files(), res, CorrectionResource::rescor,
+                                                         "d:/corpus/MANQUANTS/CORRECTIONS.txt", "20240102_030405");
+    EXPECT_EQ(third.changed.size(), 6u);
+    EXPECT_EQ(files_in(resource("rescor/rescor_20240102_030405")), 4u);
+    EXPECT_EQ(read(resource("rescor/rescor_20240102_030405_2/4b.txt")), "");
+    EXPECT_FALSE(fs::exists(resource("rescor/rescor_20240102_030405_2/6f.txt")));
+    EXPECT_EQ(read(resource("rescor/rescor/4b.txt")), "bato\tbateau\r\n");
+    EXPECT_EQ(integration_message(files(), third), "Termin\xe9\r\nFichiers \xe9" "crits dans " + resource("rescor").string() +
+                                                   " : rescor (6 fichiers), rescor_20240102_030405_2");
+}
+
+// A form or a correction that a tag cannot carry (a NUL or another control character, a blank in a
+// form, "<", ">", "=" or a quote) would spoil the texts it is written into: it is left out and counted.
+TEST_F(ResourceIntegrationTest, FormsAndCorrectionsThatATagCannotCarryAreLeftOut) {
+    write(disk("corpus/CORRECTIONS.txt"), std::string("te\0xte\ttexte\r\nmot\tun <mot>\r\nbon\tbien \x01 mal\r\n"
+                                                       "gen=s\tgens\r\njour\tle jour\r\n", 70));
+    const ResourceIntegration pairs =
+        integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/CORRECTIONS.txt", "s1");
+    EXPECT_EQ(pairs.left_out, 4);
+    EXPECT_EQ(pairs.changed, std::vector<std::string>{"4j.txt"});
+    EXPECT_EQ(read(resource("rescor/rescor/4j.txt")), "jour\tle jour\r\n");
+
+    write(disk("corpus/INCORRECTIONS.txt"), std::string("te\0xte\r\nun mot\r\nor<t>\r\northo\"\r\nortografe\r\n", 42));
+    const ResourceIntegration forms =
+        integrate_resource(files(), res, CorrectionResource::incor, "d:/corpus/INCORRECTIONS.txt", "s1");
+    EXPECT_EQ(forms.left_out, 4);
+    std::string written;
+    for (const auto& [path, bytes] : contents_under(resource("incor/incor"))) written += bytes;
+    EXPECT_EQ(written, "ortografe\r\n");
 }
 
 // Blanks typed around a form or a correction (a blank, a tab, a no-break space) are no part of it: the
@@ -87,7 +130,8 @@ TEST_F(ResourceIntegrationTest, TypedBlanksAroundTheLinesAreNoPartOfTheForms) {
         for (int padded = 0; padded < 2; ++padded) {
             fs::remove_all(resource(std::string(row.folder)));
             write(disk("corpus/LISTE.txt"), padded ? row.padded : row.plain);
-            EXPECT_EQ(integrate_resource(files(), res, row.resource, "d:/corpus/LISTE.txt", "s" + std::to_string(padded)),
+            EXPECT_EQ(integrate_resource(files(), res, row.resource, "d:/corpus/LISTE.txt", "s" + std::to_string(padded))
+                          .left_out,
                       row.left_out);
             written[padded] = files_under(resource(std::string(row.folder)));
         }

@@ -1,0 +1,119 @@
+#include "exploration/index/corpus_watch.h"
+
+#include <algorithm>
+
+#include "exploration/index/index_files.h"
+#include "exploration/index/record_manifest.h"
+#include "platform/failure.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+#include "toolkit/ordered_pool.h"
+#include "toolkit/user_text.h"
+
+namespace vd {
+
+namespace {
+
+// Whether a time stamped at `stamped` proves anything seen at `seen`: a tick before it, or more.
+bool settled(std::int64_t stamped, std::int64_t seen) { return stamped <= seen - time_tick_ns; }
+
+}  // namespace
+
+CorpusWatch::CorpusWatch(std::string list_path, std::string mark_path, const IndexMark& mark)
+    : list_path_(std::move(list_path)), dossier_liste_(folder_of(list_path_)), mark_path_(std::move(mark_path)) {
+    for (const CorpusText& text : mark.corpus.texts) {
+        names_.push_back(text.name);
+        for (const CorpusFile& file : text.files) marked_.emplace(file.path, file);
+    }
+}
+
+bool CorpusWatch::check(const FileSystem& files) {
+    const std::lock_guard lock(mutex_);
+    if (!changed_) changed_ = differs(files);
+    return changed_;
+}
+
+bool CorpusWatch::changed() const {
+    const std::lock_guard lock(mutex_);
+    return changed_;
+}
+
+std::vector<std::optional<EntryStamp>> CorpusWatch::folder_stamps(const FileSystem& files) const {
+    std::vector<std::optional<EntryStamp>> stamps;
+    for (const std::string_view folder : index_files::corpus_folders)
+        stamps.push_back(entry_stamp(files, folder.empty() ? path_in(dossier_liste_, index_files::corpus_root)
+                                                    : per_text::in_corpus(dossier_liste_, folder)));
+    return stamps;
+}
+
+bool CorpusWatch::differs(const FileSystem& files) {
+    const std::int64_t now = file_clock_now_ns();
+    // Stamped before anything is listed or read: a change meanwhile shows at the next check.
+    const std::optional<EntryStamp> list_stamp = entry_stamp(files, list_path_);
+    const std::vector<std::optional<EntryStamp>> folders = folder_stamps(files);
+    if (list_seen_ && list_stamp == list_seen_ && folders == folders_seen_) return false;
+    list_seen_.reset();
+    if (!mark_time_)
+        if (const std::optional<EntryStamp> mark = entry_stamp(files, mark_path_)) mark_time_ = mark->modified_ns;
+    if (!list_is_the_marks(files, list_stamp)) return true;
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        const std::string_view folder = index_files::corpus_folders[f];
+        std::vector<std::optional<FolderEntry>> entries(names_.size());
+        if (folders[f] && folders[f]->is_folder) {
+            try {
+                entries = listed_text_entries(files, folder.empty() ? path_in(dossier_liste_, index_files::corpus_root)
+                                                                    : per_text::in_corpus(dossier_liste_, folder),
+                                              names_);
+            } catch (const Failure&) {
+                return true;  // gone since it was stamped
+            }
+        }
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (!file_is_the_marks(files, index_files::corpus_file(folder, names_[i]), entries[i], now)) return true;
+    }
+    // As marked: the stamps of this look spare the next its listings, when they are old enough to prove it.
+    const bool proving = list_stamp && settled(list_stamp->modified_ns, now) &&
+                         std::all_of(folders.begin(), folders.end(), [now](const std::optional<EntryStamp>& s) {
+                             return !s || settled(s->modified_ns, now);
+                         });
+    if (proving) {
+        list_seen_ = list_stamp;
+        folders_seen_ = folders;
+    }
+    return false;
+}
+
+bool CorpusWatch::list_is_the_marks(const FileSystem& files, const std::optional<EntryStamp>& stamp) {
+    if (!stamp || stamp->is_folder) return false;
+    std::vector<std::string> names;
+    try {
+        // Read as "Indexer" read it when the user chose it.
+        names = read_user_lines(files, list_path_);
+    } catch (const Failure&) {
+        return false;
+    }
+    if (check_list_names(names)) return false;
+    return names == names_;
+}
+
+bool CorpusWatch::file_is_the_marks(const FileSystem& files, const std::string& path,
+                                    const std::optional<FolderEntry>& entry, std::int64_t now) {
+    const auto marked = marked_.find(path);
+    // Absent then, absent now; or a file the index was not made from.
+    if (!entry || marked == marked_.end()) return !entry && marked == marked_.end();
+    const CorpusFile& m = marked->second;
+    const Seen seen{entry->size, entry->modified_ns};
+    if (seen == Seen{m.size, m.modified_ns} && mark_time_ && settled(m.modified_ns, *mark_time_)) return true;
+    if (const auto proven = proven_.find(path); proven != proven_.end() && proven->second == seen) return true;
+    std::string bytes;
+    try {
+        files.read_file_into(path_in(dossier_liste_, path), bytes);
+    } catch (const Failure&) {
+        return false;
+    }
+    if (bytes.size() != m.size || record_checksum(bytes) != m.checksum) return false;
+    if (settled(entry->modified_ns, now)) proven_[path] = seen;
+    return true;
+}
+
+}  // namespace vd
