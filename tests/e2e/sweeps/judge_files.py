@@ -50,7 +50,7 @@ def exempting_row(key, rel, how, texts_of, script):
     again with the same bytes, "changed", "removed") in a run of `script`, or None. With no `key` and no
     `script`, a row of any command and script that names the file."""
     for row in SECOND_RUN_CHANGES:
-        if script is not None and script not in row.scripts:
+        if script is not None and (script not in row.scripts or row.after_full_disk):
             continue
         if key is not None and (key not in row.commands or (row.same_bytes and how != "same")):
             continue

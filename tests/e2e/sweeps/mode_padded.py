@@ -41,12 +41,40 @@ def reads_as_utf8(data):
     return sequences > 0 and stray < sequences
 
 
+def utf16_order(data):
+    """"utf-16-le" or "utf-16-be" for a file the workbench takes for UTF-16 (a byte-order mark, or one byte
+    of each pair mostly NUL), None for any other."""
+    if data.startswith(b"\xff\xfe"):
+        return "utf-16-le"
+    if data.startswith(b"\xfe\xff"):
+        return "utf-16-be"
+    units = len(data[:4096]) // 2
+    first = sum(1 for u in range(units) if data[2 * u] == 0)
+    second = sum(1 for u in range(units) if data[2 * u + 1] == 0)
+    if units and second * 2 > units and first * 10 < units:
+        return "utf-16-le"
+    if units and first * 2 > units and second * 10 < units:
+        return "utf-16-be"
+    return None
+
+
 def padded_text(data, i):
     """(the bytes of a list or item file with every line padded, the next pad number). The pads are a blank or
     a no-break space written in the file's own set, so that the file reads in the set it read in before and
-    no character is replaced (a narrow no-break space is one Windows-1252 lacks)."""
-    nbsp = "\u00a0".encode("utf-8" if reads_as_utf8(data) else "cp1252")
-    file_pads = [b" ", nbsp]
+    no character is replaced (a narrow no-break space is one Windows-1252 lacks); a file in UTF-16 is padded
+    in UTF-16, mark and byte order kept."""
+    order = utf16_order(data)
+    if order:
+        mark = data[:2] if data[:2] in (b"\xff\xfe", b"\xfe\xff") else b""
+        text = data[len(mark):].decode(order, "surrogatepass").encode("utf-8", "surrogatepass")
+        padded, i = padded_lines(text, i, [b" ", "\u00a0".encode("utf-8")])
+        return mark + padded.decode("utf-8", "surrogatepass").encode(order, "surrogatepass"), i
+    return padded_lines(data, i, [b" ", "\u00a0".encode("utf-8" if reads_as_utf8(data) else "cp1252")])
+
+
+def padded_lines(data, i, file_pads):
+    """(`data` with every line, or a table line's item column, between two of `file_pads`, the next pad
+    number)."""
     out = []
     for piece in re.split(rb"(\r\n|\r|\n)", data):
         if piece in (b"\r\n", b"\r", b"\n", b""):

@@ -66,6 +66,10 @@ class Pads(unittest.TestCase):
             ("UTF-8", "é\r\nx\t1".encode("utf-8"), " é\u00a0\r\n\u00a0x \t1".encode("utf-8")),
             # Mostly UTF-8 with a stray Windows-1252 byte: still read as UTF-8, so the pads are UTF-8 too.
             ("UTF-8 with a stray byte", "éé\r\n".encode("utf-8") + b"\xe9", " éé\u00a0\r\n".encode("utf-8") + b"\xc2\xa0\xe9 "),
+            # UTF-16, with or without its mark: padded in UTF-16, so that it is still refused as UTF-16.
+            ("UTF-16 with its mark", b"\xff\xfe" + "là\t1\r\n".encode("utf-16-le"),
+             b"\xff\xfe" + " là\u00a0\t1\r\n".encode("utf-16-le")),
+            ("UTF-16 big-endian, no mark", "ab\r\nc".encode("utf-16-be"), " ab\u00a0\r\n\u00a0c ".encode("utf-16-be")),
         ]
         for name, data, expected in rows:
             with self.subTest(name=name):

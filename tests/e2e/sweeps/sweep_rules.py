@@ -17,6 +17,7 @@ class Row:
     reason: str
     scripts: tuple   # scripts of tests/e2e whose runs need the row
     same_bytes: bool = False  # files: written again with the same bytes only, never changed or removed
+    after_full_disk: bool = False  # files: changed only by the run again that completes a run the disk stopped
 
 
 # ---------------------------------------------------------------------------------------------
@@ -179,7 +180,8 @@ SECOND_RUN_CHANGES = [
     # The map marks: what the last query marked on the factor map, its current state.
     Row(("Form1 CFP_valide", "Form1 Enter"), MAP_MARKS,
         "the marks the last query leaves on the factor map, replaced by each query",
-        ("concordance/concordance.vds", "demo_road/demo_road.vds", "exploration/indexer_keeps_saves.vds",
+        ("concordance/concordance.vds", "demo_road/demo_road.vds", "exploration/corpus_changed.vds",
+         "exploration/indexer_keeps_saves.vds",
          "exploration/initials_one_word.vds", "exploration/initials_queries.vds", "exploration/query_run.vds", "exploration_views/dictionary_lists.vds",
          "exploration_views/statistics_tab.vds", "factor_map_tab/load.vds", "factor_map_tab/marks.vds",
          "press_road/press_road.vds")),
@@ -193,17 +195,13 @@ SECOND_RUN_CHANGES = [
     Row(("Form2 smn_fusdic",), ("kelmo_res/dico/sorven/<seau>.txt",),
         "the dictionary's buckets the merge rewrites as one set, after their backup",
         ("upkeep/upkeep_simple_forms.vds",), same_bytes=True),
+    # A run the disk stopped before the set moved leaves the buckets as they were; the run again with room
+    # moves them. A second run over a completed move changes nothing.
     Row(("Form2 smn_pcan",), ("kelmo_res/dico/comp/amb/<seau>.txt",),
-        "the compound dictionary's buckets rewritten as one set, after their backup",
-        ("upkeep/upkeep_compounds.vds",), same_bytes=True),
-    Row(("Form2 smn_intres",), ("kelmo_res/rescor/rescor/<seau>.txt",),
-        "the correction resources the integration rewrites as one set, after their backup",
-        ("corrections/resources.vds",), same_bytes=True),
+        "the compound dictionary's buckets moved as one set by the run again after a full disk",
+        ("upkeep/upkeep_compounds.vds",), after_full_disk=True),
     Row(("Form2 smn_fpc",), ("kelmo_res/dico/FILTRAGE/<seau>.txt",),
         "the filtering tables the command builds again whole from the dictionaries",
-        ("upkeep/filtering.vds",), same_bytes=True),
-    Row(("Form2 smn_ngr",), ("kelmo_res/filtres/<seau>.txt", "kelmo_res/n-grams/<seau>.txt", "kelmo_res/n-grams_50.txt"),
-        "the n-gram tables the command builds again whole from the dictionaries",
         ("upkeep/filtering.vds",), same_bytes=True),
 ]
 
@@ -270,7 +268,7 @@ class Uses:
 
     def unneeded(self):
         for row in self.table:
-            if self.script not in row.scripts:
+            if self.script not in row.scripts or row.after_full_disk:
                 continue
             for item in row.what or ("",):
                 if (id(row), item) not in self.used:
