@@ -182,7 +182,8 @@ SECOND_RUN_CHANGES = [
         "the marks the last query leaves on the factor map, replaced by each query",
         ("concordance/concordance.vds", "demo_road/demo_road.vds", "exploration/corpus_changed.vds",
          "exploration/indexer_keeps_saves.vds",
-         "exploration/initials_one_word.vds", "exploration/initials_queries.vds", "exploration/query_run.vds", "exploration_views/dictionary_lists.vds",
+         "exploration/initials_one_word.vds", "exploration/initials_queries.vds", "exploration/query_corrected.vds",
+         "exploration/query_run.vds", "exploration_views/dictionary_lists.vds",
          "exploration_views/statistics_tab.vds", "factor_map_tab/load.vds", "factor_map_tab/marks.vds",
          "press_road/press_road.vds")),
     # A log that appends.
