@@ -197,6 +197,7 @@ struct ScriptRunner::State {
     void close(const ScriptLine& line);
     void print(const ScriptLine& line);
     void menus(const ScriptLine& line);
+    void handlers(const ScriptLine& line);
     void expect_line(const ScriptLine& line);
     void setting(const ScriptLine& line);
     void run_last_start(const ScriptLine& line);
@@ -423,6 +424,7 @@ const ScriptRunner::State::Action ScriptRunner::State::actions[] = {
     {"close", 2, 2, "close WINDOW", &State::close},
     {"print", 3, 4, "print WINDOW CONTROL [INDEX]", &State::print},
     {"menus", 2, 2, "menus WINDOW", &State::menus},
+    {"handlers", 2, 2, "handlers WINDOW", &State::handlers},
     {"run-started", 1, 1, "run-started", &State::run_last_start},
     {"expect", 3, 3, "expect message|prompt TEXT", &State::expect_line},
     {"setting", 3, 3, "setting KEY VALUE", &State::setting},
@@ -567,6 +569,31 @@ void ScriptRunner::State::print(const ScriptLine& line) {
 void ScriptRunner::State::menus(const ScriptLine& line) {
     Window& win = window(line, line.words[1]);
     print_menus(win, win.menu_bar(), 0);
+}
+
+// Every control name bound to a handler of the user's input, once for a whole array, with its kind and
+// the events it answers: what a script can reach besides the menus.
+void ScriptRunner::State::handlers(const ScriptLine& line) {
+    static constexpr std::pair<EventKind, const char*> events[] = {
+        {EventKind::click, "click"},         {EventKind::double_click, "dblclick"},
+        {EventKind::mouse_down, "mouse_down"}, {EventKind::mouse_up, "mouse_up"},
+        {EventKind::mouse_move, "mouse_move"}, {EventKind::key_press, "key"},
+        {EventKind::change, "change"},       {EventKind::timer, "timer"}};
+    Window& win = window(line, line.words[1]);
+    std::map<std::string, std::string> bound;  // by name, so that the listing does not follow load order
+    for (std::size_t slot = 0; slot < win.control_slots(); ++slot) {
+        const auto id = static_cast<ControlId>(slot);
+        if (!win.is_loaded(id)) continue;
+        const std::string& name = win.control_name(id);
+        if (bound.contains(name)) continue;
+        std::string answered;
+        for (const auto& [kind, word] : events)
+            if (win.handles(id, kind)) answered += (answered.empty() ? "" : ",") + std::string(word);
+        if (answered.empty()) continue;
+        bound.emplace(name, std::string(kind_name(win.get(id).kind)) + (win.is_array(name) ? " array" : "") +
+                                " events=" + answered);
+    }
+    for (const auto& [name, what] : bound) emit(name + " " + what);
 }
 
 void ScriptRunner::State::expect_line(const ScriptLine& line) {

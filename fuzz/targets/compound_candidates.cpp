@@ -2,7 +2,8 @@
 // read_candidates (read_user_lines, in a scratch folder) with a limit the first byte sets (0 to 15).
 //
 // Promised: no failure but the refusal of a list in UTF-16; the candidates are the text before the first
-// TAB of the file's lines as the one reader reads them (a NUL byte a blank), in order, the first `limit`
+// TAB of the file's lines as the one reader reads them (a NUL byte a blank), without the typed blanks at
+// its ends, in order, the first `limit`
 // of them, and `cut` says whether the file held more lines; the words read, saved again in UTF-8, give
 // the same candidates.
 
@@ -10,6 +11,7 @@
 #include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "tagging/autotag/compound_session_files.h"
 #include "toolkit/utf8_conversion.h"
 
@@ -38,7 +40,8 @@ VD_FUZZ_ENTRY(compound_candidates) {
     fuzz::check(list.cut == (lines.size() > limit), "cut when the file held more lines than the limit");
     fuzz::check(list.candidates.size() == std::min(lines.size(), limit), "a candidate per line, up to the limit");
     for (std::size_t i = 0; i < list.candidates.size(); ++i)
-        fuzz::check(list.candidates[i] == lines[i].substr(0, lines[i].find('\t')), "a candidate is its line before the first TAB");
+        fuzz::check(list.candidates[i] == trim_typed_blanks(lines[i].substr(0, lines[i].find('\t'))),
+                    "a candidate is its line before the first TAB, without typed blanks at its ends");
     fuzz::check(text.find('\0') == std::string::npos, "a NUL byte is read as a blank");
     // The same text saved in UTF-8 (a soft hyphen aside, which a UTF-8 file drops inside a word): it holds
     // no NUL byte, which alone could make it look like UTF-16.

@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "statistics/maps/planisphere_file.h"
 #include "statistics/maps/planisphere_projection.h"
 #include "statistics/maps/planisphere_style.h"
@@ -79,8 +80,8 @@ void two_factor_coding(std::string_view input) {
     for (const std::string& line : lines) {
         const std::string_view item = std::string_view(line).substr(0, line.find('\t'));
         if (line.empty()) continue;
-        // An item listed finds itself, a final blank aside.
-        fuzz::check(coding_matches(table, item.ends_with(' ') ? item.substr(0, item.size() - 1) : item), "a coded item matches");
+        // An item listed finds itself, the typed blanks at its ends aside.
+        fuzz::check(coding_matches(table, trim_typed_blanks(item)), "a coded item matches");
         coding_color(table, line);
     }
 }

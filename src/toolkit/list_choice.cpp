@@ -58,6 +58,8 @@ std::optional<std::pair<std::string, long>> first_refused(const std::vector<std:
 std::optional<std::string> check_list_names(std::vector<std::string>& names, ListNames kind) {
     // A list saved by an editor that writes UTF-8 may open with a byte-order mark.
     if (!names.empty() && names.front().starts_with("\xEF\xBB\xBF")) names.front().erase(0, 3);
+    // A name is what the line holds between its typed blanks: an editor's pad names the same text.
+    for (std::string& name : names) name = std::string(trim_typed_blanks(name));
     while (!names.empty() && names.back().empty()) names.pop_back();
     // A list that names no text would let a command report success over nothing.
     if (names.empty()) return std::string("Liste invalide : ligne 1 ()");

@@ -35,7 +35,8 @@ std::string as_file_name(std::string_view name);
 // between two plain file names).
 enum class ListNames { plain, with_sub_folder };
 
-// Drops a UTF-8 byte-order mark at the start and the empty lines at the end of `names`; then, when no
+// Drops a UTF-8 byte-order mark at the start, the typed blanks at both ends of each name (blanks, tabs,
+// no-break spaces) and the empty lines at the end of `names`; then, when no
 // line is left ("ligne 1 ()"), or a line left is empty or not a plain file name, returns the refusal
 // "Liste invalide : ligne " number " (" name ")" for the first one (lines numbered from 1). Nothing
 // when the list is valid.

@@ -56,7 +56,9 @@ TEST(ListChoice, ChosenListGivesItsFolderNameAndLines) {
         {"three lines", "texte1\r\ntexte2\r\ntexte3\r\n", {"texte1", "texte2", "texte3"}},
         {"no final line end", "texte1\r\ntexte2\r\ntexte3", {"texte1", "texte2", "texte3"}},
         {"empty lines at the end", "texte1\r\ntexte2\r\n\r\n\r\n", {"texte1", "texte2"}},
-        {"blanks and accents kept", " Le Monde 1998 \r\n\xE9t\xE9\n", {" Le Monde 1998 ", std::string("été"_w)}},
+        {"blanks inside and accents kept, typed blanks at the ends trimmed", " Le Monde 1998\xA0\r\n\t\xE9t\xE9 \n",
+         {"Le Monde 1998", std::string("été"_w)}},
+        {"lines of blanks at the end", "texte1\r\n \r\n\xA0\r\n", {"texte1"}},
         {"a byte-order mark", "\xEF\xBB\xBFtexte1\r\n", {"texte1"}},
         // A list saved in UTF-8, even with a letter typed in Windows-1252 among its own, names the texts
         // a Windows-1252 list does.

@@ -55,7 +55,7 @@ SpearmanResult SPEARMAN(std::string_view list_text, std::string_view file) {
         const long line = static_cast<long>(i) + 1;
         DECOUPER_CHAINE_BIS(items[i], "\t", fields);
         if (fields.size() < 3) throw Failure("ligne de moins de trois champs", std::string(file), line);
-        labels.push_back(fields[0]);
+        labels.push_back(trim_typed_blanks(fields[0]));
         x.push_back(item_value(fields[1], file, line));
         y.push_back(item_value(fields[2], file, line));
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The lines of the maps' coding files (COLOR_*.txt): an item, a blank allowed before the TAB, then its
-// code. The planisphere reads the code as a decimal number, the two-factor map as a whole one; the cut
+// The lines of the maps' coding files (COLOR_*.txt): an item, typed blanks allowed around it, then a TAB
+// and its code. The planisphere reads the code as a decimal number, the two-factor map as a whole one; the cut
 // of the line is the same for both.
 
 #include <string_view>
@@ -8,11 +8,11 @@
 namespace vd {
 
 struct CodingLine {
-    std::string_view item;  // the text before the first TAB, one final blank dropped
+    std::string_view item;  // the text before the first TAB, without typed blanks at its ends
     std::string_view code;  // the rest of the line
 };
 
-// `text` without one final blank, when it ends with one: the blank a coding line allows before its TAB.
+// `text` without one final blank, when it ends with one: the blank a projection writes after its item.
 inline std::string_view without_final_blank(std::string_view text) {
     if (text.ends_with(' ')) text.remove_suffix(1);
     return text;

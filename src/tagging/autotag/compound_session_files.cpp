@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/formats/tab_pair.h"
@@ -42,7 +43,7 @@ CandidateList read_candidates(const FileSystem& files, const std::string& path, 
     list.candidates.reserve(list.cut ? limit : lines.size());
     for (const std::string& line : lines) {
         if (list.candidates.size() == limit) break;
-        list.candidates.emplace_back(before_tab(line));
+        list.candidates.emplace_back(trim_typed_blanks(before_tab(line)));
     }
     return list;
 }

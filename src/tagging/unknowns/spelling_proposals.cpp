@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "tagging/unknowns/correction_resources.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/known_forms.h"
@@ -64,8 +65,8 @@ std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, s
     }
     BucketTable<NoValue> list;
     for (const std::string& line : read_user_lines(files, list_path, read)) {
-        const std::string_view forme = before_tab(line);
-        list.append(CLE_ALPHA_LONGUEUR(forme), forme);
+        const std::string_view forme = trim_typed_blanks(before_tab(line));
+        if (!forme.empty()) list.append(CLE_ALPHA_LONGUEUR(forme), forme);
     }
 
     std::string out;
@@ -159,7 +160,7 @@ std::vector<std::string> write_accent_variants(const FileSystem& files, std::str
     std::string multiples;
     std::string text;
     for (const std::string& line : lines) {
-        const std::string_view forme = before_tab(line);
+        const std::string_view forme = trim_typed_blanks(before_tab(line));
         if (forme.size() < 4 || forme.size() > 14) continue;
         text.clear();
         int hits = 0;

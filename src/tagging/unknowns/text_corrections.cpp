@@ -250,9 +250,11 @@ WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& 
         long number = 0;
         for (const std::string& line : lines) {
             ++number;
-            if (line.empty()) continue;
+            if (trim_typed_blanks(line).empty()) continue;
+            // The form and its correction are what the user typed between the blanks an editor leaves.
             const TabPair pair = checked_tab_pair(line, liste_corrections, number);
-            corrections.append(CLE_ALPHA_LONGUEUR(pair.cle), pair.cle, std::string(pair.valeur));
+            const std::string_view form = trim_typed_blanks(pair.cle);
+            corrections.append(CLE_ALPHA_LONGUEUR(form), form, std::string(trim_typed_blanks(pair.valeur)));
         }
     }
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";

@@ -1,11 +1,12 @@
 """The twice sweep: the script run a second time over its own folders leaves what the first run wrote as it
-was (but the files the rules let change) and ends without "Erreur :"."""
+was (but the files the rows of SECOND_RUN_CHANGES let their command change) and ends without "Erreur :"."""
 
 import os
 import shutil
 
-from judge_files import judge_files_kept
+from judge_files import judge_files_kept, judge_rows_needed
 from judge_messages import judge_boxes_name_writes, judge_second_run
+from sweep_rules import SECOND_RUN_CHANGES, Uses
 from sweep_run import Commands, drive_folders, prepare, run, script_lines, tree
 
 
@@ -23,9 +24,12 @@ def twice_mode(args, report):
         report.fail("the first run", None, f"exit status {status}: {errors.strip()[:300]}")
         return
     after_first, _ = tree(run_work)
-    status2, output2, errors2, rows2, _ = run(args, run_work, options=["--lenient"], logs=os.path.join(work, "second"))
+    status2, output2, errors2, rows2, states2 = run(args, run_work, options=["--lenient"],
+                                                    logs=os.path.join(work, "second"))
     after_second, _ = tree(run_work)
     judge_second_run(report, commands, drives, output, status2, output2, errors2, rows2, "the second run")
-    judge_files_kept(report, commands, drives, before, after_first, after_second, rows2)
+    uses = Uses(SECOND_RUN_CHANGES, report.script)
+    judge_files_kept(report, commands, drives, before, after_first, after_second, rows2, states2, uses)
+    judge_rows_needed(report, uses, "second run")
     judge_boxes_name_writes(report, commands, drives, [("the first run", os.path.join(work, "first"), rows, after_first),
                                                        ("the second run", os.path.join(work, "second"), rows2, after_second)])

@@ -5,10 +5,12 @@ command that breaks it: the script, its line and menu entry, the file and what w
     sweep.py MODE -DPROGRAM=... -DSCRIPT=... -DWORK=... [the other -D arguments of run_script.cmake]
 
 MODE is one of
-  padded     every typed answer and text, and every line of a list the script hands in, gets typed
-             blanks at both ends: the same files, byte for byte, and the same output but for the pads;
+  padded     every typed answer and text, and every line of a file the script hands in (a table's item
+             column), gets typed blanks at both ends: the same files, byte for byte, and the same output
+             but for the pads;
   twice      the script run a second time over its own folders: nothing the first run wrote changes
-             (but the files of MAY_CHANGE), and the second run ends without "Erreur :";
+             (but the files SECOND_RUN_CHANGES lets their command change), and the second run ends
+             without "Erreur :";
   full-disk  the file layer's N-th write fails as on a full disk, N met at each command's first and last
              write, at those of each place it writes in and at a spread of the rest (sweep_points.py):
              the files stay at states a roomy run gave them, each command's change one set (wholly as
@@ -21,7 +23,8 @@ MODE is one of
 Each mode is a module of its own (mode_padded.py, mode_twice.py, mode_full_disk.py, mode_kill.py): it
 runs the script (sweep_run.py), then judges the files (judge_files.py; judge_states.py for a stopped
 run) and the messages (judge_messages.py; judge_claims.py for what a box says of the files); what each
-rule leaves unjudged is the tables of sweep_rules.py, each row with its reason.
+rule leaves unjudged is the tables of sweep_rules.py, each row naming its command, its reason and the
+scripts that need it.
 """
 
 import os

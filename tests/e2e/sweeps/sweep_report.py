@@ -4,6 +4,7 @@ import os
 import re
 
 
+# Commands the sweeps have found breaking a rule and that are not mended yet, one row a sweep, script and
 # command: known_findings.txt beside this file. A listed command's failures are printed as known and do not
 # fail the sweep; a listed row that no longer fails does (the row must go), and so does any failure not
 # listed, so the list can only shrink and no new command joins it unseen.

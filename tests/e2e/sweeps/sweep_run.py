@@ -222,19 +222,57 @@ def script_lines(path):
     return re.split(r"\r\n|\r|\n", text)
 
 
+COMMAND_ACTIONS = ("menu", "click", "dblclick", "key", "type", "mouse", "close", "start")
+
+
+def command_key(words):
+    """A command as the exemption rows name it: its window and the last word of its line ("Form2
+    &Segmentation", "Form1 Ctrl+I"), a control with its index ("Form2 CFR1_LOP(4)"), "Form2 close"."""
+    action = words[0]
+    if action == "start":
+        return "start"
+    if action == "close":
+        return f"{words[1]} close"
+    if action in ("menu", "key"):
+        return f"{words[1]} {words[-1]}"
+    indexed = {"click": 4, "dblclick": 4, "type": 5, "mouse": 8}[action]
+    if len(words) == indexed:
+        return f"{words[1]} {words[2]}({words[3]})"
+    return f"{words[1]} {words[2]}"
+
+
 class Commands:
     """Names the command a script line belongs to: the last menu entry chosen (or click, key) at or
     before it."""
 
     def __init__(self, lines):
         self.lines = lines
+        self.words = [split_words(line) for line in lines]
 
     def __call__(self, number):
+        n = self.line_at(number)
+        return f"line {n}: {' '.join(self.words[n - 1])}" if n else "before any command"
+
+    def line_at(self, number):
         for n in range(min(number, len(self.lines)), 0, -1):
-            words = split_words(self.lines[n - 1])
-            if words and words[0] in ("menu", "click", "dblclick", "key", "type", "mouse", "close", "start"):
-                return f"line {n}: {' '.join(words)}"
-        return "before any command"
+            words = self.words[n - 1]
+            if words and words[0] in COMMAND_ACTIONS:
+                return n
+        return None
+
+    def key_at(self, number):
+        """The key of the command a write made at line `number` belongs to."""
+        n = self.line_at(number) if number else None
+        return command_key(self.words[n - 1]) if n else None
+
+    def key_after(self, number):
+        """The key of the command that meets the answer or file of line `number`: the first command after it
+        (a script queues its answers before the command that asks; typing into a field asks nothing)."""
+        for n in range(number + 1, len(self.lines) + 1):
+            words = self.words[n - 1]
+            if words and words[0] in COMMAND_ACTIONS and words[0] != "type":
+                return command_key(words)
+        return None
 
 
 def drive_folders(lines):
@@ -255,15 +293,59 @@ def relative_of(path, drives):
     return re.sub(r"/+", "/", p).lower()
 
 
+_WRITERS = {}
+
+
 def writer_of(rows, drives, relative):
     """The script line whose command wrote `relative` last (write-log rows of the run)."""
+    if len(rows) < 64:  # a few rows are looked through; a run's whole log is indexed once
+        found = None
+        for n, what, path, line in rows:
+            p = relative_of(path, drives)
+            if p == relative.lower() or (what == "rename" and relative.lower().startswith(p + "/")):
+                found = line
+        return found
+    cached = _WRITERS.get(id(rows))
+    if cached is None or cached[0] is not rows or cached[1] != len(rows):
+        # By path, the last write of each, and the folders renamed into place, which bring their files; a
+        # folder made holds what others write into it.
+        last, renames = {}, []
+        for order, (n, what, path, line) in enumerate(rows):
+            p = relative_of(path, drives)
+            last[p] = (order, line)
+            if what == "rename":
+                renames.append((p, order, line))
+        cached = _WRITERS[id(rows)] = (rows, len(rows), last, renames)
     key = relative.lower()
+    found = cached[2].get(key, (-1, None))
+    for p, order, line in cached[3]:
+        if order > found[0] and key.startswith(p + "/"):
+            found = (order, line)
+    return found[1]
+
+
+def resolve_in(work, drives, path):
+    """The file of the work folder that `path`, as a script spells it ("d:/corpus/L.txt"), names, or None."""
+    p = path.replace("\\", "/")
+    m = re.match(r"^([A-Za-z]):/*(.*)$", p)
+    if not m or m.group(1).lower() not in drives:
+        return None
+    here = os.path.normpath(os.path.join(work, drives[m.group(1).lower()]))
+    for part in [x for x in m.group(2).split("/") if x]:
+        if not os.path.isdir(here):
+            return None
+        match = [e for e in os.listdir(here) if e.lower() == part.lower()]
+        if not match:
+            return None
+        here = os.path.join(here, sorted(match)[0])
+    return here if os.path.isfile(here) else None
+
+
+def changed_at(states, relative):
+    """The last script line after which the states show `relative` changed or removed."""
     found = None
-    for n, what, path, line in rows:
-        p = relative_of(path, drives)
-        if p == key or key.startswith(p + "/"):
+    for line, changes in states or ():
+        if relative in changes:
             found = line
     return found
 
-
-# Commands the sweeps have found breaking a rule and that are not mended yet, one row a sweep, script and

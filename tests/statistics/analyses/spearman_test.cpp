@@ -30,7 +30,8 @@ TEST(Spearman, TiedValuesShareTheirMeanRankRoundedHalfToEven) {
 }
 
 TEST(Spearman, FileOfRanksRunningSumAndCoefficient) {
-    const SpearmanResult same = SPEARMAN("a\t10\t1\r\nb\t20\t2\r\nc\t30\t3\r\n", "l.txt");
+    // The blanks and no-break spaces around an item are no part of it.
+    const SpearmanResult same = SPEARMAN(" a\xA0\t10\t1\r\n\xA0" "b \t20\t2\r\nc\t30\t3\r\n", "l.txt");
     ASSERT_FALSE(same.refusal);
     EXPECT_EQ(same.texte, "a\t10\t1\t3\t3\t0\r\nb\t20\t2\t2\t2\t0\r\nc\t30\t3\t1\t1\t0\r\n8\r\n0\r\n0\r\n1\r\n");
     // Reversed orders, the last line without a line end: S = 4 + 0 + 4 = 8, D = 8, rho = -1.

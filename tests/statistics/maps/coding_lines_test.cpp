@@ -14,12 +14,12 @@ using namespace vd;
 
 namespace {
 
-TEST(CodingLines, ItemWithoutItsFinalBlankThenTheRestOfTheLine) {
+TEST(CodingLines, ItemWithoutTypedBlanksAtItsEndsThenTheRestOfTheLine) {
     struct Row {
         std::string_view line, item, code;
     };
-    for (const Row& row : {Row{"pa \t3", "pa", "3"}, Row{"pa  \t3", "pa ", "3"}, Row{"\t2\tx", "", "2\tx"},
-                           Row{"a b\t", "a b", ""}}) {
+    for (const Row& row : {Row{"pa \t3", "pa", "3"}, Row{"pa  \t3", "pa", "3"}, Row{" pa\xA0\t3", "pa", "3"},
+                           Row{"\t2\tx", "", "2\tx"}, Row{"a b\t", "a b", ""}}) {
         SCOPED_TRACE(row.line);
         const CodingLine coding = coding_line(row.line, "C.txt", 1);
         EXPECT_EQ(coding.item, row.item);

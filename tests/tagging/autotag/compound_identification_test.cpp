@@ -289,10 +289,12 @@ TEST_F(IdentificationSession, WhileASessionIsOpenListCommandsAreRefused) {
 }
 
 TEST_F(IdentificationSession, AFewCasesAndARefusedFirstBatch) {
-    write("d/corpus/TROIS.txt", "un deux\r\ntrois quatre\tx\r\n\r\n");
+    // The blanks and no-break spaces an editor leaves around a candidate are no part of it.
+    write("d/corpus/TROIS.txt", " un deux\xA0\r\n\xA0trois quatre \tx\r\n\r\n");
     start();
     start_session("d:/corpus/TROIS.txt");
     EXPECT_EQ(label(), "cas n°1 sur 3"_w);
+    EXPECT_EQ(candidate(), "un deux");
     answer(SMS);
     answer(SMS);
     // An empty line is an empty case.

@@ -13,7 +13,7 @@ TEST_F(SpellingProposalsTest, SeventeenthCenturySpellings) {
     dictionary({"\xe9taient", "avait", "conna\xeet", "savoir", "Savoir", "\xe9tait"});
     write(resource("utilitaires/graphies-17.txt"), "est\t\xe9t\r\ns\xe7\ts\r\noi\tai\r\no\xee\ta\xee\r\n");
     write(disk("corpus/MANQUANTS/LISTE_FC.txt"),
-          "estoient\t3\r\navoit\t2\r\nsçavoir\t1\r\nconnoist\t1\r\nSçavoir\t1\r\n3esto\t1\r\nestoit\t4\r\n"_w);
+          " estoient\t3\r\navoit \t2\r\n sçavoir \t1\r\nconnoist\t1\r\nSçavoir\t1\r\n3esto\t1\r\nestoit\t4\r\n"_w);
     EXPECT_EQ(old_spellings(files(), res, "d:/corpus/MANQUANTS/LISTE_FC.txt"), "d:/corpus/MANQUANTS/LISTE_FC_SOLUTIONS.txt");
     // Rule by rule, then bucket by bucket; "avoit" gets nothing from "est" though "avait" is known.
     EXPECT_EQ(read(disk("corpus/MANQUANTS/LISTE_FC_SOLUTIONS.txt")),
@@ -41,7 +41,8 @@ TEST_F(SpellingProposalsTest, AccentVariantsFileSimpleAndMultipleHits) {
     dictionary({"\xe9l\xe8ve", "\xe9lev\xe9", "\xe9" "cole", "\xe9t\xe9"});
     write(resource("utilitaires/DIACRITIQUES.txt"), "101\t5\r\n233\t5\r\n232\t5\r\n");
     write(resource("utilitaires/DIACRITIQUES_LIGHT.txt"), "101\t5\r\n233\t5\r\n");
-    write(disk("corpus/inconnus.txt"), "eleve\r\nete\r\necole\t12\r\neeeeeeeeeeeeeee\r\nxyzw\r\n");
+    // The blanks and no-break spaces around a form are no part of it.
+    write(disk("corpus/inconnus.txt"), " eleve\xA0\r\nete\r\n\xA0" "ecole \t12\r\neeeeeeeeeeeeeee\r\nxyzw\r\n");
     write_accent_variants(files(), res, load_diacritic_groups(files(), res, true), corpus, "d:/corpus/inconnus.txt");
     EXPECT_EQ(read(disk("corpus/VOY_MULTIPLES.txt")), "eleve\t\xe9l\xe8ve\r\neleve\t\xe9lev\xe9\r\n");
     EXPECT_EQ(read(disk("corpus/VOY_SIMPLES.txt")), "ecole\t\xe9" "cole\r\n");

@@ -212,8 +212,9 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
         "<PC f=; l=PV > <M f=Autre >\r\n";
     write(disk("corpus/SORVEN_TT/t1.txt"), before);
     write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=rien >\r\n\r\n");
-    write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\napeupres\t\xe0 peu pr\xe8s\r\n;\t,\r\nAutre\tautre\r\n"
-                                          "fesait\tfesoit\r\n");
+    // The blanks and no-break spaces around a form or its correction are no part of them.
+    write(disk("corpus/corrections.txt"), " fesait\xA0\tfaisait \r\napeupres\t\xA0\xe0 peu pr\xe8s\r\n;\t,\r\nAutre\tautre\r\n"
+                                          "fesait\tfesoit\r\n \r\n");
     FixedClock clock({2024, 1, 2, 3, 4, 5});
     const WordByWordCorrection done = correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
     EXPECT_EQ(done.corrections, 4);
