@@ -64,8 +64,9 @@ void ReviewCommands::smn_lca_Click() {
                           format_whole(static_cast<long long>(loaded.cles_cas.size())) + " cas de l'index",
                       etat, 1);
 
-    const std::string dossier_secondaire =
-        choose_backup_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage, form_.tab_liste, services.clock);
+    // The folder is named after the stamp already: a review opened again within the same second keeps
+    // its texts beside the earlier backup ("_2"), never inside it.
+    const std::string dossier_secondaire = unused_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage);
     back_up_texts(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire);
     if (build_index) fs.write_file(index_path, index_mk_text(loaded.cles_cas, loaded.positions_cas));
     loaded.statuts_cas.assign(loaded.cles_cas.size(), "0");
