@@ -8,12 +8,12 @@
 
 namespace vd {
 
-void write_keeping_earlier(const FileSystem& files, std::string_view corpus, const std::vector<CorpusFile>& outputs,
+void write_keeping_earlier(const FileSystem& files, std::string_view corpus, const std::vector<ImportedFile>& outputs,
                            std::string_view backups, std::string_view stamp, EarlierFilesKept& result) {
     result = {};
     const std::string root(corpus);
-    std::vector<const CorpusFile*> changed;
-    for (const CorpusFile& output : outputs)
+    std::vector<const ImportedFile*> changed;
+    for (const ImportedFile& output : outputs)
         if (!file_holds(files, root + "/" + std::string(output.name), output.bytes)) changed.push_back(&output);
     if (changed.empty()) {
         result.unchanged = true;
@@ -28,13 +28,13 @@ void write_keeping_earlier(const FileSystem& files, std::string_view corpus, con
     const std::string backups_folder = root + "/" + std::string(backups);
     files.own_folder_exists(backups_folder);
     std::string backup_folder;
-    for (const CorpusFile* output : changed) {
+    for (const ImportedFile* output : changed) {
         const std::string path = root + "/" + std::string(output->name);
         if (!files.file_exists(path)) continue;
         if (backup_folder.empty()) backup_folder = unused_folder(files, backups_folder + "/" + std::string(stamp));
         set.stage(backup_folder + "/" + std::string(output->name), files.read_file(path));
     }
-    for (const CorpusFile* output : changed) set.stage(root + "/" + std::string(output->name), output->bytes);
+    for (const ImportedFile* output : changed) set.stage(root + "/" + std::string(output->name), output->bytes);
     try {
         set.commit();
     } catch (const Failure&) {

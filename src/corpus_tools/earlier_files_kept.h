@@ -12,7 +12,7 @@ namespace vd {
 class FileSystem;
 
 // One file to write, named from the corpus folder ("REPERTOIRE.txt", "ARCHIVE_BRUT/1.txt").
-struct CorpusFile {
+struct ImportedFile {
     std::string_view name;
     std::string_view bytes;
 };
@@ -28,7 +28,7 @@ struct EarlierFilesKept {
 // set, so that a failure or a kill leaves the earlier files and no backup, or the new files with their
 // backup. `result.backup_folder` names the backup once the set is decided, after a Failure as well.
 // Throws Failure when `backups` is a link or a write fails.
-void write_keeping_earlier(const FileSystem& files, std::string_view corpus, const std::vector<CorpusFile>& outputs,
+void write_keeping_earlier(const FileSystem& files, std::string_view corpus, const std::vector<ImportedFile>& outputs,
                            std::string_view backups, std::string_view stamp, EarlierFilesKept& result);
 
 }  // namespace vd

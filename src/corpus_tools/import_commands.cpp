@@ -59,7 +59,7 @@ std::string write_corpus_parts(const FileSystem& files, const Clock& clock, cons
     std::vector<std::string> names;
     names.reserve(parts.size());
     for (const NamedText& part : parts) names.push_back("ARCHIVE_BRUT/" + part.name);
-    std::vector<CorpusFile> outputs;
+    std::vector<ImportedFile> outputs;
     outputs.reserve(parts.size() + 1);
     for (std::size_t i = 0; i < parts.size(); ++i) outputs.push_back({names[i], parts[i].bytes});
     if (!repertoire.empty()) outputs.push_back({"REPERTOIRE.txt", repertoire});  // last: what the next command opens
