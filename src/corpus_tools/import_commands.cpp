@@ -426,9 +426,15 @@ void ImportCommands::REL_MONDIPLO_Click() {
     if (!total) return;
     const FileSystem& files = form_.services.files;
     const SplitResult split = split_archive_by_period(read_user_text(files, *total));
+    form_.window.control("AF2").hide();
+    if (split.files.empty()) {
+        // An empty list would replace the corpus's own: nothing is written, and the user is told why.
+        form_.services.dialogs.message(std::string("Aucune période (<DATE=) dans "_w) + shown_path(files, *total) +
+                                       std::string(" : rien n'est écrit."_w));
+        return;
+    }
     const std::string message = write_corpus_parts(files, form_.services.clock, std::string(folder_of(*total)),
                                                    split.files, split.repertoire, "AVANT_DECOUPAGE");
-    form_.window.control("AF2").hide();
     form_.services.dialogs.message(message);
 }
 

@@ -206,6 +206,12 @@ TEST_F(SourceImportCommandsTest, FrameLabelsCutTotalFilesAndPrintTheirCount) {
     EXPECT_EQ(disk("d/MD/REPERTOIRE.txt"), "1985_03\r\n1985_04\r\n");
     EXPECT_EQ(disk("d/MD/ARCHIVE_BRUT/1985_04_DOC.txt"), "<JRN= MONDIPLO> <DATE= 1985_04>");
     EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + to_utf8(shown_path(files, "d:/MD")) + " : ARCHIVE_BRUT, REPERTOIRE.txt");
+    // An archive without a period line writes nothing: an empty list would replace the corpus's own.
+    write("d/MD/autre.txt", "x\r\n");
+    dialogs_.choose_file("d:/MD/autre.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_MONDIPLO_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Aucune période (<DATE=) dans " + to_utf8(shown_path(files, "d:/MD/autre.txt")) + " : rien n'est écrit.");
+    EXPECT_EQ(disk("d/MD/REPERTOIRE.txt"), "1985_03\r\n1985_04\r\n");
 
     write("d/PDF/livre.txt", "Un\r\ndeux\r\n\r\n1 - la note\r\n");
     dialogs_.choose_file("d:/PDF/livre.txt");
