@@ -132,9 +132,13 @@ void IndexCommands::smn_idx_Click() {
     }
     bar.hide();
     task.hide();
-    services.dialogs.message(std::string("Indexation terminée en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    // The last box names the index folder written, as every command's does.
+    const std::string written = "\r\n" + written_in_folder(services.files, dossier_index);
+    std::string done = std::string("Indexation terminée en "_w) + DUREE_ECOULEE(services.clock, heure_debut);
+    if (left_out.empty()) done += written;
+    services.dialogs.message(done);
     // The names past the tenth have no file in the index: said, rather than lost without a word.
-    if (!left_out.empty()) services.dialogs.message(left_out_names_message(left_out));
+    if (!left_out.empty()) services.dialogs.message(left_out_names_message(left_out) + written);
     throw ApplicationEnd{};
 }
 

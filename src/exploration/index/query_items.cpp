@@ -4,6 +4,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/ligatures.h"
+#include "toolkit/rebuilt_tag.h"
 #include "toolkit/token_tags.h"
 
 namespace vd::query {
@@ -202,10 +203,24 @@ bool left_out_of_index(std::string_view forme) { return corpus_word_key(forme).c
 bool record_tag_fits(const ExplorationTables& tables, const RecordTag& t) {
     if (t.ponctuation) return true;
     const TagEntry* e = find_tag(tables, t.balise, t.forme);
-    if (e) return e->frequence == t.frequence;
-    // The per-text lexicons key a compound with attributes its page does not write ("flex="): the index
-    // holds it under another tag.
-    return left_out_of_index(t.forme) || t.balise.starts_with("<MC ");
+    if (e && e->frequence == t.frequence) return true;
+    // The record takes its tags from the pages, the index from the per-text lexicons, which key a word
+    // as the tagged text writes it: a corrected word (fz=, fx=) or a compound (flex=) is held under
+    // tags that the pages write as this one. Those tags carry its form; together they count it.
+    std::int64_t held = 0;
+    std::string scratch;
+    const auto add_twins = [&](std::string_view key) {
+        const KeyEntry* form = tables.find_form(key);
+        if (!form) return;
+        for_each_tag(form->balises, [&](std::string_view tag) {
+            if (rebuilt_tag(tag, scratch) != t.balise) return;
+            if (const TagEntry* twin = find_tag(tables, tag, t.forme)) held += twin->frequence;
+        });
+    };
+    add_twins(t.forme);
+    if (const std::string folded = lowered(t.forme); folded != t.forme) add_twins(folded);
+    if (held > 0) return held == t.frequence;
+    return !e && left_out_of_index(t.forme);
 }
 
 }  // namespace vd::query

@@ -140,10 +140,11 @@ bool record_matches(const Item& item, const RecordTag& t, bool casse);
 // sign; corpus_word_key). Its occurrences are in the token pages only.
 bool left_out_of_index(std::string_view forme);
 
-// Whether record tag `t` is as the index `tables` holds it: a sign, a tag it holds with the same count, or
-// one it does not hold whose form it leaves out by its kind, or a compound (which the index keys with
-// attributes of its own). A word's tag the index should hold and does not (renamed, or of another index)
-// does not fit.
+// Whether record tag `t` is as the index `tables` holds it: a sign, a tag it holds with the same count,
+// a tag whose count the index holds under the tags that the pages write as it (rebuilt_tag: a corrected
+// word's "fz=" or "fx=", a compound's "flex="), or one it does not hold whose form it leaves out by its
+// kind. A word's tag the index should hold and does not, or holds with another count (renamed, or of
+// another index), does not fit.
 bool record_tag_fits(const ExplorationTables& tables, const RecordTag& t);
 
 // What the index holds for one item of a sequence: the tags the item stands for, their entries, the

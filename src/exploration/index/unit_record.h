@@ -62,8 +62,8 @@ inline constexpr std::array<std::string_view, 4> unit_record_files{unit_record_t
                                                                    unit_record_file, unit_record_places_file};
 
 // The tag `page_tag` as the page writes it, less the "k=<offset> " that follows its kind: the tag as the
-// per-text lexicons and LEXINDEX key it. A tag without one is returned whole; otherwise the result is
-// put together in `scratch`.
+// per-text lexicons and LEXINDEX key it, but for the attributes the pages leave out (rebuilt_tag). A tag
+// without one is returned whole; otherwise the result is put together in `scratch`.
 std::string_view tag_without_offset(std::string_view page_tag, std::string& scratch);
 
 // A tag of the record, parsed once.

@@ -1,7 +1,6 @@
 #include "tagging/segmentation/text_indexer.h"
 
 #include <charconv>
-#include <functional>
 #include <limits>
 
 #include "platform/failure.h"
@@ -10,6 +9,7 @@
 #include "tagging/segmentation/raw_header.h"
 #include "toolkit/line_cutter.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/rebuilt_tag.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -24,43 +24,6 @@ TokenKind kind_of(std::string_view tag) {
     if (tag.starts_with("<M ") || tag.starts_with("<MC ")) return TokenKind::word;
     if (tag.starts_with("<PC ")) return TokenKind::punctuation;
     return TokenKind::uncounted;  // "<MN "
-}
-
-// The value of an attribute as the tag holds it (" l=" ...): up to the next blank, or to the end of
-// the tag when none follows.
-std::string_view raw_attribute(std::string_view tag, std::string_view search) {
-    const std::size_t at = tag.find(search);
-    if (at == std::string_view::npos) return {};
-    const std::string_view rest = tag.substr(at + search.size());
-    return rest.substr(0, rest.find(' '));
-}
-
-// The l= value as the tag holds it. The parser gives a tag without a form of its own the sign of its
-// code as lemma (and an empty one to the hidden article); a rebuilt tag keeps the code itself. A form
-// the parser read from f= is a view into the tag; the sign of a code is not.
-std::string_view lemma_as_written(std::string_view tag, const ParsedTag& parsed) {
-    const std::string_view forme = parsed.forme_balise;
-    const std::less<const char*> before;
-    const bool own_form = !forme.empty() && !before(forme.data(), tag.data()) && before(forme.data(), tag.data() + tag.size());
-    return own_form ? parsed.lemme_balise : raw_attribute(tag, " l=");
-}
-
-// The tag's kind with its blank ("<M ", "<PC ").
-std::string_view kind_with_blank(std::string_view tag) { return tag.substr(0, tag.find(' ') + 1); }
-
-// f=, then l= and x= when not empty, then the closing " >".
-void append_attributes(std::string& out, std::string_view forme, std::string_view lemme, std::string_view code_x) {
-    out += "f=";
-    out += forme;
-    if (!lemme.empty()) {
-        out += " l=";
-        out += lemme;
-    }
-    if (!code_x.empty()) {
-        out += " x=";
-        out += code_x;
-    }
-    out += " >";
 }
 
 void append_number(std::string& out, std::int64_t n) {
@@ -235,18 +198,14 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
             // A tag that holds an offset already (a token line taken back as input) is entered, and
             // rebuilt, as the tag it was before its offset was added.
             if (tag.find(" k=") != std::string_view::npos) {
-                replaced_tag_.assign(kind_with_blank(tag));
-                append_attributes(replaced_tag_, parsed.forme_balise, lemma_as_written(tag, parsed), parsed.code_x);
+                replaced_tag_.clear();
+                append_rebuilt_tag(replaced_tag_, tag, parsed);
                 tag = replaced_tag_;
                 tag_hash = PerTextLexicon::hash_of(tag);
                 parsed = ANALYSER_BALISE(tag);
             }
             forme = parsed.forme_balise;
-            token_line += kind_with_blank(tag);
-            token_line += "k=";
-            append_number(token_line, k_);
-            token_line += ' ';
-            append_attributes(token_line, forme, lemma_as_written(tag, parsed), parsed.code_x);
+            append_rebuilt_tag(token_line, tag, parsed, k_);
             token_line += gap;
         }
 

@@ -110,7 +110,9 @@ TEST_F(OpeningCommands, IndexingIsTimedFromTheLastAnswer) {
     app_->run([&] { app_->form1().index.smn_idx_Click(); });
     EXPECT_EQ(dialogs_.pending_answers(), 0u);
     ASSERT_FALSE(dialogs_.messages().empty());
-    EXPECT_EQ(dialogs_.messages().back(), "Indexation termin\xE9" "e en 1 secondes");
+    const std::string end = dialogs_.messages().back();
+    EXPECT_TRUE(end.starts_with("Indexation termin\xE9" "e en 1 secondes\r\nFichiers \xE9" "crits dans ")) << end;
+    EXPECT_TRUE(end.ends_with("/d/CORPUS/LISTE_VRDN_INDEX")) << end;
 }
 
 TEST_F(OpeningCommands, OpeningShowsOneRowPerNameAndValidationLoadsTheModel) {
