@@ -32,11 +32,12 @@ inline void load_index(const FileSystem& files, const std::filesystem::path& ind
     read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
     // Each page read proven against its sums, as the workbench reads them.
     load_page_sums(files, corpus);
-    load_index_tables(files, corpus.dossier_index, corpus.tables);
-    // As "VALIDATION" does: an index of this version only, with its per-position record.
+    // As "VALIDATION" does: an index of this version only, with its per-position record, its forms filed as
+    // its mark says.
     const IndexMark mark = index_mark_of(files, corpus.dossier_index);
     if (const std::string refusal = index_version_refusal(files, corpus.dossier_index, mark); !refusal.empty())
         throw Failure(refusal, corpus.dossier_index);
+    load_index_tables(files, corpus.dossier_index, corpus.tables, nullptr, mark.folds_case);
     corpus.record = UnitRecord::load(files, corpus.dossier_index, corpus.taille_corpus, mark.identity);
     corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
 }

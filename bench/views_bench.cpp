@@ -54,9 +54,7 @@ int main(int argc, char** argv) {
     bench_support::load_index(files, index, corpus);
     std::printf("index loaded in %.0f ms: %d texts, %lld tokens\n", ms_since(start), corpus.nb_textes,
                 static_cast<long long>(corpus.taille_corpus));
-    start = Steady::now();
-    const FormFrequencies lowered = lowered_form_frequencies(corpus.tables.formes);
-    std::printf("lower-cased form frequencies (once a corpus): %.1f ms, %zu forms\n", ms_since(start), lowered.size());
+    LoweredFormFrequencies lowered(corpus.tables);
 
     PageGrid grid = page_grid_of(files, corpus);
     QueryPanel panel;
@@ -116,10 +114,7 @@ int main(int argc, char** argv) {
 
         start = Steady::now();
         const double part = static_cast<double>(r.nb_unites_contextes) / static_cast<double>(corpus.taille_corpus);
-        const auto form_freq = [&lowered](std::string_view w) -> std::int64_t {
-            const auto it = lowered.find(w);
-            return it == lowered.end() ? 0 : it->second;
-        };
+        const auto form_freq = [&lowered](std::string_view w) { return lowered(w); };
         const CooccurrentListTexts formes = LISTES_COOCCURRENTS(r.cooc_formes, part, form_freq, nullptr, nullptr);
         const auto lemma_freq = [&corpus](std::string_view v) -> std::int64_t {
             const std::size_t under = v.rfind('_');

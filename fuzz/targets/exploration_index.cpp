@@ -302,7 +302,7 @@ void mark(std::string_view input) {
     const bool names_version = input.starts_with("virdalon_index ");
     switch (read.state) {
         case IndexMark::State::current:
-            fuzz::check(input == index_mark_text(read.identity, read.corpus), "a mark of this version is the mark written");
+            fuzz::check(input == index_mark_text(read.identity, read.folds_case, read.corpus), "a mark of this version is the mark written");
             break;
         case IndexMark::State::earlier:
         case IndexMark::State::later:

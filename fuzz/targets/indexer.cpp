@@ -19,6 +19,7 @@
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_mark.h"
+#include "exploration/index/open_corpus.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_items.h"
 #include "exploration/index/record_manifest.h"
@@ -172,16 +173,21 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
     }
     fuzz::check(manifest.files.size() == written, "the manifest lists no other file");
     // The index's mark, of this version, names the index the manifest names: the checksum of the files the
-    // opening reads whole, recomputed from them in their order; and it records every per-text file read.
+    // opening reads whole, recomputed from them in their order, and of its case line; it says the forms are
+    // filed lower-cased when no form key written holds a capital; and it records every per-text file read.
     const IndexMark mark = index_mark_of(files, dossier_index);
     fuzz::check(mark.state == IndexMark::State::current, "the mark Indexer writes is of this version");
     std::vector<FileSum> identity_sums;
     const std::string metadata_names = files.read_file(dossier_index + "/" + metadata_names_path());
     for (const std::string& name : index_files::identity_files(metadata_names))
         identity_sums.push_back(file_sum(files.read_file(dossier_index + "/" + name)));
-    fuzz::check(mark.identity == index_identity(identity_sums) && manifest.identity == mark.identity &&
-                    mark.identity == index_identity_of(files, dossier_index),
+    fuzz::check(mark.identity == marked_identity(index_identity(identity_sums), mark.folds_case) &&
+                    manifest.identity == mark.identity &&
+                    mark.identity == marked_identity(index_identity_of(files, dossier_index), mark.folds_case),
                 "the mark and the manifest name the index by the files the opening reads");
+    ExplorationTables written_tables;
+    load_index_tables(files, dossier_index, written_tables);
+    fuzz::check(mark.folds_case == written_tables.folds_case(), "the mark's case line is what the forms written say");
     fuzz::check(mark.corpus == corpus_state(files, folder_of(dossier_index), {"T"}),
                 "the mark records the corpus the index was made from, as it is");
     // The record opens, and reads every number through the proof of its block.

@@ -60,7 +60,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     std::optional<std::string> short_titles;
     // The user writes this file: it is read as saved, UTF-8 or Windows-1252.
     if (files.file_exists(short_titles_path)) short_titles = read_user_text(files, short_titles_path);
-    load_index_tables(files, dossier_index, corpus.tables, &sums);
+    load_index_tables(files, dossier_index, corpus.tables, &sums, mark.folds_case);
     // The 48 dictionary files and the page sums, megabytes in all, read into one arena rather than a fresh
     // string each.
     auto dictionaries = std::make_shared<FileArena>();
@@ -84,7 +84,8 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     // Files of another index (LEXINDEX folders restored from another index's backup, the mark of another
     // index put beside these files) would answer another corpus's counts without a word: the identity the
     // mark holds must be the one these files make.
-    if (sums.identity() != mark.identity)
+    const std::optional<std::uint64_t> files_identity = sums.identity();
+    if (!files_identity || marked_identity(*files_identity, mark.folds_case) != mark.identity)
         throw Failure(std::string(damaged_index_message()), path_in(dossier_index, index_mark_file));
     check_index(files, corpus, &metadata);
     corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus, mark.identity);

@@ -165,13 +165,18 @@ void CorpusPass::write_out() {
         else if (job == record_jobs + bucket_jobs) write_categories();
         else write_dictionary(job == record_jobs + bucket_jobs + 1);
     });
+    // Whether the forms are filed lower-cased, which every query asks and the opening reads in the mark: so
+    // when they were lower-cased here, and otherwise when no form of the corpus holds a capital (a scan that
+    // stops at the first capital).
+    const bool folds_case = case_blind_ || tables_.folds_case();
     // The identity from the files as written, read back as the opening reads them (from the system's cache:
-    // a few milliseconds). The record's manifest, once its files are written: in the same folder, put in
-    // place with them. Then the index's mark, last: a folder that holds it holds every other file.
-    const std::uint64_t identity = index_identity_of(files_, dossier_index_);
+    // a few milliseconds), and from the case line. The record's manifest, once its files are written: in the
+    // same folder, put in place with them. Then the index's mark, last: a folder that holds it holds every
+    // other file.
+    const std::uint64_t identity = marked_identity(index_identity_of(files_, dossier_index_), folds_case);
     record_sums.push_back(std::move(places_sums));
     write_unit_record_manifest(index_, std::move(record_sums), identity);
-    index_.write(index_mark_file, index_mark_text(identity, corpus_));
+    index_.write(index_mark_file, index_mark_text(identity, folds_case, corpus_));
 }
 
 }  // namespace vd::indexing

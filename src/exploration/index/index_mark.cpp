@@ -25,6 +25,8 @@ constexpr std::string_view version_head = "virdalon_index ";
 constexpr std::string_view identity_head = "identity ";
 constexpr std::string_view text_head = "text ";
 constexpr std::string_view file_head = "file ";
+constexpr std::string_view case_folded = "case folded";
+constexpr std::string_view case_kept = "case kept";
 
 // The line that `text` begins with, and `text` moved past it; nothing when no CR LF ends it.
 std::optional<std::string_view> take_line(std::string_view& text) {
@@ -49,6 +51,13 @@ std::uint64_t index_identity(const std::vector<FileSum>& files) {
     return record_checksum(sums);
 }
 
+std::uint64_t marked_identity(std::uint64_t files_identity, bool folds_case) {
+    std::string bytes;
+    append_le(bytes, files_identity, 8);
+    bytes += folds_case ? case_folded : case_kept;
+    return record_checksum(bytes);
+}
+
 std::string version_and_identity_lines(std::string_view head, std::string_view label, std::uint64_t identity) {
     std::string text(head);
     append_whole(text, index_version);
@@ -59,8 +68,10 @@ std::string version_and_identity_lines(std::string_view head, std::string_view l
     return text;
 }
 
-std::string index_mark_text(std::uint64_t identity, const CorpusState& corpus) {
+std::string index_mark_text(std::uint64_t identity, bool folds_case, const CorpusState& corpus) {
     std::string text = version_and_identity_lines(version_head, identity_head, identity);
+    text += folds_case ? case_folded : case_kept;
+    text += "\r\n";
     for (const CorpusText& t : corpus.texts) {
         text += text_head;
         text += t.name;
@@ -86,8 +97,10 @@ std::string metadata_names_path() {
 
 void IdentitySums::add(std::string_view file, std::string_view bytes) {
     if (file == metadata_names_path()) metadata_names_.emplace(bytes);
-    sums_.emplace_back(std::string(file), file_sum(bytes));
+    add(file, file_sum(bytes));
 }
+
+void IdentitySums::add(std::string_view file, FileSum sum) { sums_.emplace_back(std::string(file), sum); }
 
 std::optional<std::uint64_t> IdentitySums::identity() const {
     if (!metadata_names_) return std::nullopt;
@@ -171,6 +184,8 @@ IndexMark read_index_mark(std::string_view text) {
     if (!second || !second->starts_with(identity_head)) return mark;
     const std::optional<std::uint64_t> identity = read_checksum(second->substr(identity_head.size()));
     if (!identity) return mark;
+    const std::optional<std::string_view> case_line = take_line(text);
+    if (!case_line || (*case_line != case_folded && *case_line != case_kept)) return mark;
     // Numbers as the mark writes them, and no other spelling of them.
     const auto number = [](std::string_view digits) -> std::optional<long long> {
         const std::optional<long long> value = parse_whole(digits);
@@ -207,6 +222,7 @@ IndexMark read_index_mark(std::string_view text) {
     }
     mark.state = IndexMark::State::current;
     mark.identity = *identity;
+    mark.folds_case = *case_line == case_folded;
     mark.corpus = std::move(corpus);
     return mark;
 }

@@ -23,9 +23,15 @@
 // answer. A file is known by what it holds: a copy of the corpus elsewhere, its times changed, keeps its
 // index valid; the time only spares the reading of a file whose size and time are the mark's.
 //
+// The mark also says whether the forms are filed lower-cased (no form key holds a capital, as in an index
+// made without case distinction), which every query asks: the opening reads it there rather than scanning
+// every form key of the index. The identity the mark holds covers that line too (marked_identity), so that
+// a mark whose case line alone was changed is damaged.
+//
 // The file, each line ended by CR LF (ASCII but for the names of the list, in Windows-1252):
 //   virdalon_index <version>
 //   identity <16 hexadecimal digits, capitals>
+//   case folded | case kept
 //   text <name>                      one a name of the list, in list order
 //   file <path from the corpus folder> TAB <size> TAB <checksum, 16 hexadecimal digits> TAB <time>
 // the file lines of a name after its text line, in the order of index_files::corpus_folders, for the files
@@ -52,8 +58,8 @@ inline constexpr std::string_view index_mark_file = index_files::mark;
 // changes the keys of an index made without case distinction). Version 1 was the record manifest's alone,
 // before the whole index carried a mark; version 2's identity covered LEXINDEX alone and its mark no text;
 // version 3's covered neither the token pages nor the display texts (no page_sums.txt); version 4's left
-// METADONNEES_VRDN out of the identity, and its mark held the per-text files but not the list nor the
-// tagged texts.
+// METADONNEES_VRDN out of the identity, its mark held the per-text files but not the list nor the tagged
+// texts, and it did not say whether the forms are filed lower-cased.
 inline constexpr std::int64_t index_version = 5;
 
 // What one file gives the identity: its size and its checksum (record_checksum).
@@ -66,13 +72,18 @@ FileSum file_sum(std::string_view bytes);
 // The identity of an index whose identity files have the sums `files`, in the order of
 // index_files::identity_files.
 std::uint64_t index_identity(const std::vector<FileSum>& files);
+// The identity the mark and the record's manifest hold: that of the files, `files_identity`, and whether the
+// forms are filed lower-cased.
+std::uint64_t marked_identity(std::uint64_t files_identity, bool folds_case);
 
 // The sums of the identity files as a reader meets them, in any order.
 class IdentitySums {
 public:
     // The file `file` (a path in the index folder; one that is no identity file is not counted) holds
-    // `bytes`. The bytes of METADONNEES_VRDN/index.txt are kept: they name the other metadata files.
+    // `bytes`, of sums `sum`. The bytes of METADONNEES_VRDN/index.txt are kept: they name the other
+    // metadata files (the overload of sums takes any other file).
     void add(std::string_view file, std::string_view bytes);
+    void add(std::string_view file, FileSum sum);
     // The identity of the files added; nothing when one of the identity files was not.
     std::optional<std::uint64_t> identity() const;
 
@@ -115,8 +126,9 @@ struct CorpusState {
 CorpusState corpus_state(const FileSystem& files, std::string_view dossier_liste,
                          const std::vector<std::string>& tab_liste, unsigned threads = 1);
 
-// The mark of the index whose identity is `identity`, made from the corpus `corpus`, as written.
-std::string index_mark_text(std::uint64_t identity, const CorpusState& corpus = {});
+// The mark of the index whose identity is `identity` (marked_identity), its forms filed lower-cased when
+// `folds_case`, made from the corpus `corpus`, as written.
+std::string index_mark_text(std::uint64_t identity, bool folds_case, const CorpusState& corpus = {});
 
 // The two lines that open the mark and the record's manifest alike: `head` and this build's version,
 // then `label` and the identity `identity` (16 hexadecimal digits, capitals), each ended by CR LF.
@@ -132,6 +144,7 @@ struct IndexMark {
     };
     State state = State::earlier;
     std::uint64_t identity = 0;
+    bool folds_case = false;  // the forms filed lower-cased: no form key holds a capital
     CorpusState corpus;  // what the index was made from
 };
 // Reads the mark `text`.

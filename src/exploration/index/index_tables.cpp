@@ -175,10 +175,32 @@ void IndexTable<Value>::read_when_asked(const BucketKey& k, std::string_view tex
     if (!pending_) pending_ = std::make_unique<Pending>();
     const std::size_t slot = bucket_slot(k);
     table_.clear_bucket(k);
-    pending_->sources[slot] = {text, std::move(path), true};
+    pending_->sources[slot] = {text, std::move(path), true, {}};
     std::erase_if(pending_->alone, [slot](const typename Pending::Alone& alone) { return alone.slot == slot; });
     pending_->scans[slot] = 0;
     pending_->read[slot].store(false, std::memory_order_release);
+}
+
+template <class Value>
+void IndexTable<Value>::read_when_asked(const BucketKey& k, TextLoad load, std::string path) {
+    read_when_asked(k, std::string_view{}, std::move(path));
+    pending_->sources[bucket_slot(k)].load = std::move(load);
+}
+
+template <class Value>
+std::string_view IndexTable<Value>::source_text_locked(std::size_t slot) const {
+    typename Pending::Source& source = pending_->sources[slot];
+    if (source.load) {
+        source.text = source.load();
+        source.load = nullptr;
+    }
+    return source.text;
+}
+
+template <class Value>
+std::string_view IndexTable<Value>::source_text(std::size_t slot) const {
+    const std::lock_guard lock(pending_->mutex);
+    return source_text_locked(slot);
 }
 
 template <class Value>
@@ -194,7 +216,7 @@ bool IndexTable<Value>::any_key(const std::function<bool(std::string_view)>& wan
     for (const BucketKey k : all_buckets()) {
         const std::size_t slot = bucket_slot(k);
         if (pending_ && has_bucket_file(k) && !pending_->read[slot].load(std::memory_order_acquire)) {
-            if (any_key_in(pending_->sources[slot].text, wanted)) return true;
+            if (any_key_in(source_text(slot), wanted)) return true;
             continue;
         }
         for (const std::string_view key : table_.keys(k))
@@ -218,7 +240,7 @@ void IndexTable<Value>::read_bucket_locked(const BucketKey& k) const {
     if (source.waiting) {
         try {
             each_index_line(
-                source.text, source.path, [&](std::size_t lines) { table_.reserve(k, lines); },
+                source_text_locked(slot), source.path, [&](std::size_t lines) { table_.reserve(k, lines); },
                 [&](std::string_view key, long long frequence, std::string_view third) {
                     table_.append_kept(k, key, entry_of<Value>(frequence, third));
                 });
@@ -257,7 +279,7 @@ const Value* IndexTable<Value>::find_entry(const BucketKey& k, std::string_view 
     // cuts it, so a line that starts with TABs is met as well.
     std::unique_ptr<Value> found;
     std::string_view found_key;
-    each_line(source.text, [&](std::string_view line, long number) {
+    each_line(source_text_locked(slot), [&](std::string_view line, long number) {
         if (key_of(line) != word) return true;
         const IndexLine read = index_line(line, source.path, number);
         found = std::make_unique<Value>(entry_of<Value>(read.frequence, read.third));
@@ -280,10 +302,11 @@ void IndexTable<Value>::each_entry(const BucketKey& k,
         for (std::size_t i = 0; i < keys.size(); ++i) each(keys[i], values[i]);
         return;
     }
-    // The sources do not change once the index is open: read without the lock.
-    const typename Pending::Source& source = pending_->sources[bucket_slot(k)];
+    // The sources do not change once the index is open and their texts read: read without the lock.
+    const std::size_t slot = bucket_slot(k);
+    const typename Pending::Source& source = pending_->sources[slot];
     if (!source.waiting) return;
-    each_line(source.text, [&](std::string_view line, long number) {
+    each_line(source_text(slot), [&](std::string_view line, long number) {
         const IndexLine read = index_line(line, source.path, number);
         each(read.key, entry_of<Value>(read.frequence, read.third));
         return true;
@@ -298,6 +321,14 @@ bool IndexTable<Value>::bucket_read(const BucketKey& k) const {
 template class IndexTable<TagEntry>;
 template class IndexTable<KeyEntry>;
 
+SpellingBuckets spelling_buckets(std::string_view lowered_form) {
+    SpellingBuckets buckets{CASIER_MOT(lowered_form), std::nullopt};
+    const BucketKey e_bucket{buckets.own.classe_longueur, CASIER_MOT("e").classe_lettre};
+    const char first = lowered_form.front();
+    if ((first == "é"_w.front() || first == "ê"_w.front()) && !(e_bucket == buckets.own)) buckets.initial_e = e_bucket;
+    return buckets;
+}
+
 std::string_view ExplorationTables::keep_file(std::string text) {
     auto kept = std::make_shared<const std::string>(std::move(text));
     const std::string_view bytes = *kept;
@@ -305,7 +336,7 @@ std::string_view ExplorationTables::keep_file(std::string text) {
     return bytes;
 }
 
-void ExplorationTables::keep_files(std::shared_ptr<const FileArena> arena) { kept_files_.push_back(std::move(arena)); }
+void ExplorationTables::keep_files(std::shared_ptr<const void> owner) { kept_files_.push_back(std::move(owner)); }
 
 struct ExplorationTables::FormChecks {
     std::string dossier_index;
@@ -398,10 +429,6 @@ const KeyEntry* ExplorationTables::find_form(std::string_view key) const {
     check_forms(b);
     const std::size_t at = formes.find(b, key);
     return at == IndexTable<KeyEntry>::npos ? nullptr : &formes.value(b, at);
-}
-
-void ExplorationTables::check_all_forms() const {
-    for (const BucketKey bucket : all_buckets()) check_forms(bucket);
 }
 
 bool ExplorationTables::holds_lemmas() const {

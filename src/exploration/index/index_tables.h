@@ -223,6 +223,11 @@ public:
     // by the tables), when it is first asked for: each line, cut at TAB, the next entry (key, frequency,
     // positions or tags).
     void read_when_asked(const BucketKey& k, std::string_view text, std::string path);
+    // The same, the file's text given by `load` the first time a reader needs it (kept by the tables, or
+    // throwing vd::Failure): a session reads only the files of the buckets it asks for. Called once, under
+    // the table's lock; a call that throws is made again at the next ask.
+    using TextLoad = std::function<std::string_view()>;
+    void read_when_asked(const BucketKey& k, TextLoad load, std::string path);
     // Has `check` run on each bucket read when asked, as it is read; and at once on the buckets in hand.
     void check_when_read(BucketCheck check) const;
     // Whether any key of the table, read or not yet, satisfies `wanted`, without reading a bucket into
@@ -235,6 +240,7 @@ private:
             std::string_view text;
             std::string path;
             bool waiting = false;
+            TextLoad load;  // while `text` is not read yet
         };
         std::array<Source, nb_length_classes * nb_letter_classes> sources;
         std::array<std::atomic<bool>, nb_length_classes * nb_letter_classes> read{};
@@ -264,10 +270,22 @@ private:
     }
     void read_bucket(const BucketKey& k) const;
     void read_bucket_locked(const BucketKey& k) const;  // pending_->mutex held
+    // The text of the file of bucket slot `slot`, loaded first when it is not yet; the lock held or not.
+    std::string_view source_text_locked(std::size_t slot) const;
+    std::string_view source_text(std::size_t slot) const;
 
     mutable Table table_;
     std::unique_ptr<Pending> pending_;
 };
+
+// The buckets of the forms that lower-case (MINUSCULISER) to `lowered_form` (not empty): its own, which is
+// that of each of its spellings with capitals, and for a form opening with "é" or "ê" that of "e" too, where
+// a spelling opening with "E" lies (Etat, état).
+struct SpellingBuckets {
+    BucketKey own;
+    std::optional<BucketKey> initial_e;
+};
+SpellingBuckets spelling_buckets(std::string_view lowered_form);
 
 // Reads the lines of the index file `content` (`path` names it in a failure), cut at LF, CR LF or a lone
 // CR: each line, cut at TAB with the empty pieces dropped (an empty third field reads as empty), goes to
@@ -286,8 +304,9 @@ struct ExplorationTables {
     // Keeps the text of an index file that entries loaded from it point into (IndexField::pointing_into),
     // for as long as the tables: the text's bytes stay where they are. Returns the kept text.
     std::string_view keep_file(std::string text);
-    // Keeps the files read into `arena` in the same way.
-    void keep_files(std::shared_ptr<const FileArena> arena);
+    // Keeps what holds the bytes of other files read (an arena, the files read when their bucket is asked
+    // for) in the same way.
+    void keep_files(std::shared_ptr<const void> owner);
 
     // Has each form bucket of tables loaded from the index folder `dossier_index` checked by check_forms
     // the first time a reader asks for it, rather than all of them at the opening.
@@ -298,8 +317,6 @@ struct ExplorationTables {
     // "<index>/LEXINDEX_F/<bucket file>") when it does not, at every ask. Nothing for tables that were
     // not loaded. Safe on several threads. Every reader of `formes` asks before it answers.
     void check_forms(const BucketKey& bucket) const;
-    // The same for every form bucket.
-    void check_all_forms() const;
     // The first entry of form `key` in its bucket, or nullptr, the bucket checked as check_forms checks it
     // before anything is answered from it. A bucket not read yet is not read for it: a form its file
     // holds is read alone (IndexTable::find_entry) with the entries of its tags, and checked as
@@ -310,10 +327,12 @@ struct ExplorationTables {
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
     // Whether the index was built without case distinction: no form key holds a capital. (An index of
-    // a corpus without capitals reads the same either way.) Settled by one scan of the forms the first
-    // time it is asked (load_index_tables asks), then kept until clear(): the tables do not change once
-    // an index is opened, and every query asks.
+    // a corpus without capitals reads the same either way.) As the index's mark says it (set_folds_case),
+    // else settled by one scan of the forms the first time it is asked (load_index_tables asks); then kept
+    // until clear(): the tables do not change once an index is opened, and every query asks.
     bool folds_case() const;
+    // Takes folds_case from the index's mark, which "Indexer" wrote from the same forms.
+    void set_folds_case(bool folds) { folds_case_ = folds; }
     void clear();
 
 private:

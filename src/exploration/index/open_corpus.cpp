@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <limits>
+#include <mutex>
 
 #include "exploration/index/index_files.h"
 #include "exploration/index/index_mark.h"
@@ -28,6 +30,14 @@ std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_
 constexpr std::string_view table_folders[] = {index_files::full_tags, index_files::forms, index_files::lemmas,
                                               index_files::categories};
 
+// A bucket file as the opening reads it: its sums, for the index's identity, and its text, given now or
+// read when its bucket is first asked for.
+struct BucketFile {
+    FileSum sum;
+    std::string_view text;
+    IndexTable<KeyEntry>::TextLoad load;  // when the text is read later
+};
+
 // The index files read through a FileReader (on disk, or texts held in memory), each read whole and
 // kept by the tables.
 class ReadFiles {
@@ -47,73 +57,104 @@ public:
         if (!folders_[sub].read(name, content)) throw Failure("fichier absent", path);
         return tables.keep_file(std::move(content));
     }
+    BucketFile bucket(std::size_t sub, std::string_view name, const std::string& path, ExplorationTables& tables) const {
+        const std::string_view text = (*this)(sub, name, path, tables);
+        return {file_sum(text), text, {}};
+    }
 
 private:
     std::vector<FileReader::Folder> folders_;
 };
 
-// The index files of a disk, read into one arena that the tables keep: hundreds of files of tens of
-// kilobytes each, with no allocation of their own. A folder is resolved once, a file opened under the
-// name the index writes, and looked for without regard to case only when that name is missing.
-class ArenaFiles {
+// The index files of a disk. A bucket file is read at the opening through one buffer, for its sums (the
+// identity covers every byte), and read again, into memory the tables keep, only when a reader first asks
+// for its bucket, then proven to hold the bytes the opening summed (a file changed or gone meanwhile is a
+// damaged index): a session asks for few of the hundreds of files, and the opening puts none of their tens
+// of megabytes in fresh memory, which the system would first have to clear. The category file, parsed at
+// the opening, goes into an arena that the tables keep (mapped, a file of megabytes). A folder is opened
+// once, and a file looked for without regard to case only when the name the index writes is missing.
+class DiskFiles {
 public:
-    ArenaFiles(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) : files_(files) {
+    DiskFiles(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) : files_(files) {
         for (const std::string_view sub : table_folders) {
             const std::string path = path_in(dossier_index, sub);
-            if (!files.folder_exists(path)) throw Failure("dossier absent", path);
-            folders_.push_back(*files.resolve(path));
+            std::optional<FolderReader> reader = files.folder_reader(path);
+            if (!reader) throw Failure("dossier absent", path);
+            later_->folders.push_back(std::move(*reader));
         }
         tables.keep_files(arena_);
+        tables.keep_files(later_);
     }
-    std::string_view operator()(std::size_t sub, std::string_view name, const std::string& path,
-                                ExplorationTables&) const {
-        std::optional<std::string_view> bytes = arena_->read(folders_[sub] / to_utf8(name), path);
-        if (!bytes) {
-            if (const auto native = files_.resolve(path)) bytes = arena_->read(*native, path);
-            if (!bytes) throw Failure("fichier absent", path);
-        }
+    std::string_view operator()(std::size_t, std::string_view, const std::string& path, ExplorationTables&) const {
+        const auto native = files_.resolve(path);
+        const std::optional<std::string_view> bytes = native ? arena_->read(*native, path) : std::nullopt;
+        if (!bytes) throw Failure("fichier absent", path);
         return *bytes;
+    }
+    BucketFile bucket(std::size_t sub, std::string_view name, const std::string& path, ExplorationTables&) const {
+        if (!later_->folders[sub].read(name, buffer_)) throw Failure("fichier absent", path);
+        const FileSum sum = file_sum(buffer_);
+        return {sum, {}, [later = later_, sub, name = std::string(name), path, sum] { return later->read(sub, name, path, sum); }};
     }
 
 private:
+    // The bucket files read when asked, kept for as long as the tables.
+    struct Later {
+        std::vector<FolderReader> folders;
+        std::mutex mutex;  // the tables of the three folders read on several threads
+        std::deque<std::string> texts;
+
+        std::string_view read(std::size_t sub, std::string_view name, const std::string& path, FileSum sum) {
+            const std::lock_guard lock(mutex);
+            std::string& text = texts.emplace_back();
+            if (!folders[sub].read(name, text) || text.size() != sum.size || file_sum(text).checksum != sum.checksum) {
+                texts.pop_back();
+                throw Failure(std::string(damaged_index_message()), path);
+            }
+            return text;
+        }
+    };
+
     const FileSystem& files_;
-    std::vector<std::filesystem::path> folders_;
     std::shared_ptr<FileArena> arena_ = std::make_shared<FileArena>();
+    std::shared_ptr<Later> later_ = std::make_shared<Later>();
+    mutable std::string buffer_;  // each bucket file in turn, at the opening
 };
 
-// Fills `tables` from the index files that `keep` gives (see load_index_tables).
-template <class Keep>
-void load_tables(const Keep& keep_file, std::string_view dossier_index, ExplorationTables& tables, IdentitySums* sums) {
+// Fills `tables` from the index files that `files` gives (see load_index_tables).
+template <class Files>
+void load_tables(const Files& files, std::string_view dossier_index, ExplorationTables& tables, IdentitySums* sums,
+                 std::optional<bool> folds_case) {
     const auto file_path = [&](std::size_t sub, std::string_view name) {
         return path_in(dossier_index, std::string(table_folders[sub]) + "/" + std::string(name));
-    };
-    // Each file's bytes, their sums taken for the index's identity on the way.
-    const auto keep = [&](std::size_t sub, std::string_view name, const std::string& path, ExplorationTables& t) {
-        const std::string_view bytes = keep_file(sub, name, path, t);
-        if (sums) sums->add(std::string(table_folders[sub]) + "/" + std::string(name), bytes);
-        return bytes;
     };
     // Every file is read (the identity covers every byte), but a bucket's lines are read into its table
     // only when a reader first asks for the bucket: a session reads the few buckets its queries touch.
     for (const BucketKey bucket : file_buckets()) {
         const std::string file = FICHIER_SEAU(bucket);
-        std::string path = file_path(0, file);
-        tables.lexindex.read_when_asked(bucket, keep(0, file, path, tables), path);
-        for (std::size_t sub = 1; sub <= 2; ++sub) {
-            IndexTable<KeyEntry>& table = sub == 1 ? tables.formes : tables.lemmes;
-            path = file_path(sub, file);
-            table.read_when_asked(bucket, keep(sub, file, path, tables), path);
-        }
+        const auto read = [&](auto& table, std::size_t sub) {
+            const std::string path = file_path(sub, file);
+            BucketFile read = files.bucket(sub, file, path, tables);
+            if (sums) sums->add(std::string(table_folders[sub]) + "/" + file, read.sum);
+            if (read.load) table.read_when_asked(bucket, std::move(read.load), path);
+            else table.read_when_asked(bucket, read.text, path);
+        };
+        read(tables.lexindex, 0);
+        read(tables.formes, 1);
+        read(tables.lemmes, 2);
     }
     const std::string categ = file_path(3, index_files::categories_file);
+    const std::string_view categ_bytes = files(3, index_files::categories_file, categ, tables);
+    if (sums) sums->add(std::string(index_files::categories) + "/" + std::string(index_files::categories_file), categ_bytes);
     read_index_lines(
-        keep(3, index_files::categories_file, categ, tables), categ, [](std::size_t) {},
+        categ_bytes, categ, [](std::size_t) {},
         [&](std::string_view key, long long frequence, std::string_view balises) {
             tables.categories.append(key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
         });
     // Every query asks whether the index folds case: settled here, with the loading, rather than by the
-    // first query (a scan of the form files' keys, nothing read into the tables).
-    tables.folds_case();
+    // first query; as the mark says it, else by a scan of the form files' keys (nothing read into the tables).
+    if (folds_case) tables.set_folds_case(*folds_case);
+    else tables.folds_case();
     tables.check_forms_when_read(std::string(dossier_index));
 }
 
@@ -167,13 +208,13 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
 }
 
 void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables,
-                       IdentitySums* sums) {
-    load_tables(ReadFiles(files, dossier_index), dossier_index, tables, sums);
+                       IdentitySums* sums, std::optional<bool> folds_case) {
+    load_tables(ReadFiles(files, dossier_index), dossier_index, tables, sums, folds_case);
 }
 
 void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables,
-                       IdentitySums* sums) {
-    load_tables(ArenaFiles(files, dossier_index, tables), dossier_index, tables, sums);
+                       IdentitySums* sums, std::optional<bool> folds_case) {
+    load_tables(DiskFiles(files, dossier_index, tables), dossier_index, tables, sums, folds_case);
 }
 
 bool is_date_name(std::string_view name) { return name == "DATE" || name == "Date" || name == "date"; }

@@ -94,12 +94,15 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
 // TAB, is the next entry of its bucket (key, frequency, positions or tags). Throws vd::Failure for
 // a missing file or a line without a whole frequency.
 // The entries point into the files' texts, which the tables keep: read whole through a FileReader
-// (texts in memory included); from a FileSystem's disk, into one arena of large blocks. Each file's sums
-// go into `sums` when given, for the index's identity (index_mark.h).
+// (texts in memory included); from a FileSystem's disk, each bucket file read for its sums and read again,
+// proven to be the same bytes, when its bucket is first asked for (the file system must outlive the
+// tables; a file changed or gone since the opening is then a damaged index). Each file's sums
+// go into `sums` when given, for the index's identity (index_mark.h). Whether the forms are filed
+// lower-cased is `folds_case`, as the index's mark says it, or settled by a scan of the forms' keys.
 void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables,
-                       IdentitySums* sums = nullptr);
+                       IdentitySums* sums = nullptr, std::optional<bool> folds_case = std::nullopt);
 void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables,
-                       IdentitySums* sums = nullptr);
+                       IdentitySums* sums = nullptr, std::optional<bool> folds_case = std::nullopt);
 
 // Whether a metadata name is a date ("DATE", "Date" or "date").
 bool is_date_name(std::string_view name);

@@ -88,6 +88,7 @@ const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag);
 // with "E" takes its first small letter from the whole word.
 bool lowers_to(std::string_view form, std::string_view lowered_form);
 
+
 bool contains(std::string_view hay, std::string_view needle);
 
 // Whether a "*" of `texte` (lemma items or category items, separated by blanks or line ends) asks for

@@ -134,7 +134,6 @@ template <class Each>
 void QueryRun::each_form_tag(std::string_view typed, std::string_view folded, Each each) const {
     if (typed.empty()) return;
     const auto all = [&](const KeyEntry& e) { for_each_tag(e.balises, each); };
-    const BucketKey bucket = CASIER_MOT(folded);
     const auto scan = [&](const BucketKey& b) {
         tables.check_forms(b);
         const auto keys = tables.formes.keys(b);
@@ -161,9 +160,9 @@ void QueryRun::each_form_tag(std::string_view typed, std::string_view folded, Ea
     // An index that tells case apart files each spelling under its own key, in the bucket of its first
     // letter, which is the bucket of the word lower-cased, but for an initial "E" lower-cased to "é" or
     // "ê" (Etat, état), filed under "e".
-    scan(bucket);
-    const BucketKey e_bucket{bucket.classe_longueur, CASIER_MOT("e").classe_lettre};
-    if ((folded.front() == "é"_w.front() || folded.front() == "ê"_w.front()) && !(e_bucket == bucket)) scan(e_bucket);
+    const SpellingBuckets buckets = spelling_buckets(folded);
+    scan(buckets.own);
+    if (buckets.initial_e) scan(*buckets.initial_e);
 }
 
 template <class Each>

@@ -72,15 +72,13 @@ void CooccurrentCommands::after_query() {
 
 std::int64_t CooccurrentCommands::form_frequency(std::string_view form) {
     const OpenCorpus& corpus = index_.corpus();
-    // One map for the loaded corpus, built on first use.
+    // One for the loaded corpus, which keeps what it has summed from one query to the next.
     if (lowered_for_ != &corpus.tables || lowered_folder_ != corpus.dossier_index) {
-        corpus.tables.check_all_forms();
-        lowered_forms_ = lowered_form_frequencies(corpus.tables.formes);
+        lowered_forms_.emplace(corpus.tables);
         lowered_for_ = &corpus.tables;
         lowered_folder_ = corpus.dossier_index;
     }
-    const auto it = lowered_forms_.find(form);
-    return it == lowered_forms_.end() ? 0 : it->second;
+    return (*lowered_forms_)(form);
 }
 
 void CooccurrentCommands::LISTES_COOCCURRENTS() {

@@ -5,6 +5,7 @@
 // index kept behind a link at its own name, which is said once).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -39,8 +40,8 @@ private:
 
     Form1Members& form_;
     const IndexCommands& index_;
-    FormFrequencies lowered_forms_;
-    const void* lowered_for_ = nullptr;  // the tables the map was built from
+    std::optional<LoweredFormFrequencies> lowered_forms_;
+    const void* lowered_for_ = nullptr;  // the tables it reads
     std::string lowered_folder_;
     bool told_index_link_ = false;  // that the map marks are not kept behind a linked index, once a session
 };

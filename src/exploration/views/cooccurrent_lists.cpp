@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/letter_case.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
@@ -101,18 +102,35 @@ CooccurrentListTexts LISTES_COOCCURRENTS(const BucketTable<Cooccurrent>& table, 
     return out;
 }
 
-FormFrequencies lowered_form_frequencies(const IndexTable<KeyEntry>& formes) {
-    FormFrequencies sums;
-    for (const BucketKey b : all_buckets()) {
-        const auto keys = formes.keys(b);
-        const auto values = formes.values(b);
-        for (std::size_t j = 0; j < keys.size(); ++j) {
-            std::string key(keys[j]);
-            MINUSCULISER(key);
-            sums[std::move(key)] += values[j].frequence;
+LoweredFormFrequencies::LoweredFormFrequencies(const ExplorationTables& tables)
+    : tables_(tables), capitals_(static_cast<std::size_t>(nb_length_classes * nb_letter_classes)) {}
+
+std::int64_t LoweredFormFrequencies::operator()(std::string_view lowered_form) {
+    if (lowered_form.empty()) return 0;
+    const KeyEntry* own = tables_.find_form(lowered_form);
+    std::int64_t sum = own ? own->frequence : 0;
+    // No form of an index that folds case holds a capital.
+    if (tables_.folds_case()) return sum;
+    const SpellingBuckets buckets = spelling_buckets(lowered_form);
+    for (const std::optional<BucketKey> b : {std::optional(buckets.own), buckets.initial_e}) {
+        if (!b) continue;
+        std::optional<Sums>& capitals = capitals_[bucket_slot(*b)];
+        if (!capitals) {
+            tables_.check_forms(*b);
+            Sums sums;
+            const auto keys = tables_.formes.keys(*b);
+            const auto values = tables_.formes.values(*b);
+            for (std::size_t j = 0; j < keys.size(); ++j)
+                if (std::any_of(keys[j].begin(), keys[j].end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); })) {
+                    std::string key(keys[j]);
+                    MINUSCULISER(key);
+                    sums[std::move(key)] += values[j].frequence;
+                }
+            capitals = std::move(sums);
         }
+        if (const auto it = capitals->find(lowered_form); it != capitals->end()) sum += it->second;
     }
-    return sums;
+    return sum;
 }
 
 const std::string* find_cut_key(const BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view item) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,10 +48,22 @@ double cooccurrent_deviation(std::int64_t count, std::int64_t frequence, double 
 // blanks is 28 - (length of w + digits of k), at least 1.
 std::string full_list_line(std::string_view w, std::int64_t k);
 
-// Corpus frequency of each lower-cased form of the index (MINUSCULISER): an index that keeps case
-// files "Paris" and "paris" apart, while the cooccurrent "paris" stands for both, so they are summed.
-using FormFrequencies = std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>;
-FormFrequencies lowered_form_frequencies(const IndexTable<KeyEntry>& formes);
+// The corpus frequency of a lower-cased form (MINUSCULISER) of an index: an index that keeps case files
+// "Paris" and "paris" apart, while the cooccurrent "paris" stands for both, so they are summed. The form's
+// own spelling is looked up (ExplorationTables::find_form); in an index that keeps case, its spellings
+// with capitals lie in the buckets spelling_buckets names, each checked and its forms with capitals summed
+// the first time a form of it is asked for: the lists of a query read the buckets of their own forms,
+// not the whole index. The tables must outlive it.
+class LoweredFormFrequencies {
+public:
+    explicit LoweredFormFrequencies(const ExplorationTables& tables);
+    std::int64_t operator()(std::string_view lowered_form);
+
+private:
+    using Sums = std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>;
+    const ExplorationTables& tables_;
+    std::vector<std::optional<Sums>> capitals_;  // by bucket slot: the forms with a capital, lower-cased
+};
 
 // The key of the entry a double click on `item` finds in bucket `b` of a table whose keys are read cut
 // to 25 characters (the lists have been made): nullptr when none.

@@ -506,6 +506,52 @@ TEST(DamagedIndex, PagesAndDisplayTextsOfAnotherIndexAreRefusedWhenRead) {
     }
 }
 
+// The opening reads every bucket file for the index's identity, but reads a bucket's file again only when a
+// query first asks for the bucket: a file changed or gone in between is refused then as damaged, naming it,
+// rather than answered from, and the next query is refused too.
+TEST(DamagedIndex, BucketFilesChangedAfterTheOpeningAreRefusedWhenRead) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedIndexLater";
+    const fs::path other = build_index(root / "other", true);
+    const FileSystem files{DriveTable{}};
+    const std::string chat_file = FICHIER_SEAU(CASIER_MOT("chat"));
+    struct Row {
+        const char* name;
+        std::string file;  // empty: the index is as it was
+        bool removed = false;
+    };
+    const std::vector<Row> rows = {
+        {"as it was", ""},
+        {"the forms of another index", "LEXINDEX_F/" + chat_file},
+        {"the full tags of another index", "LEXINDEX/" + chat_file},
+        {"the forms gone", "LEXINDEX_F/" + chat_file, true},
+    };
+    const auto outcome = [](const std::function<std::int32_t()>& ask) {
+        try {
+            return std::to_string(ask());
+        } catch (const Failure& f) {
+            return f.what_failed() + " " + f.file();
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root / "index");
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        ASSERT_TRUE(loaded);
+        if (row.removed) fs::remove(index / row.file);
+        else if (!row.file.empty()) fs::copy_file(other / row.file, index / row.file, fs::copy_options::overwrite_existing);
+        PageGrid grid = page_grid_of(files, loaded->corpus);
+        const auto ask = [&](const char* typed) {
+            QueryPanel q;
+            q.texte = typed;
+            q.concordance = true;
+            return outcome([&] { return EXECUTER_REQUETE(loaded->corpus, grid, q).nb_occurrences; });
+        };
+        const std::string refused = std::string(damaged_index_message()) + " " + (index / row.file).string();
+        EXPECT_EQ(ask("chat"), row.file.empty() ? "2" : refused);
+        EXPECT_EQ(ask("chien"), row.file.empty() ? "2" : refused);
+    }
+}
+
 namespace {
 
 // What an index answers, opened as "VALIDATION" opens it: the counts and count boxes of the concordances

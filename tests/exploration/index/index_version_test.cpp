@@ -11,6 +11,7 @@
 
 #include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_mark.h"
+#include "exploration/index/open_corpus.h"
 #include "exploration/index/page_sums.h"
 #include "exploration/index/record_manifest.h"
 #include "exploration/index/query_engine.h"
@@ -30,26 +31,29 @@ namespace fs = std::filesystem;
 // A mark written is read back with its identity; a mark of another version is told earlier or later
 // whatever follows its first line; anything else is damaged.
 TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
-    const IndexMark read = read_index_mark(index_mark_text(0x0123456789ABCDEFull));
+    const IndexMark read = read_index_mark(index_mark_text(0x0123456789ABCDEFull, true));
     EXPECT_EQ(read.state, IndexMark::State::current);
     EXPECT_EQ(read.identity, 0x0123456789ABCDEFull);
-    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\n");
+    EXPECT_TRUE(read.folds_case);
+    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull, true), "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ncase folded\r\n");
+    EXPECT_FALSE(read_index_mark(index_mark_text(0x0123456789ABCDEFull, false)).folds_case);
     // With the corpus it was made from, read back as written: the list's names in order (one in
     // Windows-1252, one without any file), each with its files.
     const CorpusState corpus = {{{"F\xE9",
                                   {{"SORVEN_TT/F\xE9.txt", 12, 0xFEDCBA9876543210ull, 1'700'000'000'123'456'789},
                                    {"SORVEN_TT/LEXINDEX/F\xE9.txt", 0, 0, -5}}},
                                  {"G", {}}}};
-    const std::string with_corpus = index_mark_text(7, corpus);
-    EXPECT_EQ(with_corpus, "virdalon_index 5\r\nidentity 0000000000000007\r\n"
+    const std::string with_corpus = index_mark_text(7, false, corpus);
+    EXPECT_EQ(with_corpus, "virdalon_index 5\r\nidentity 0000000000000007\r\ncase kept\r\n"
                            "text F\xE9\r\n"
                            "file SORVEN_TT/F\xE9.txt\t12\tFEDCBA9876543210\t1700000000123456789\r\n"
                            "file SORVEN_TT/LEXINDEX/F\xE9.txt\t0\t0000000000000000\t-5\r\n"
                            "text G\r\n");
     EXPECT_EQ(read_index_mark(with_corpus).state, IndexMark::State::current);
     EXPECT_EQ(read_index_mark(with_corpus).corpus, corpus);
+    EXPECT_FALSE(read_index_mark(with_corpus).folds_case);
 
-    const std::string head = "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\n";
+    const std::string head = "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ncase kept\r\n";
     struct Row {
         const char* name;
         std::string text;
@@ -59,7 +63,7 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
         {"an earlier version", "virdalon_index 1\r\n", IndexMark::State::earlier},
         {"the version before the texts' state", "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::earlier},
         {"the version before the page sums", "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::earlier},
-        {"the version before the list and the metadata",
+        {"the version before the list, the metadata and the case line",
          "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext SORVEN_TT/LEXINDEX/F.txt\t0\t0123456789ABCDEF\r\n",
          IndexMark::State::earlier},
         {"a later version, lines of its own", "virdalon_index 6\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
@@ -69,7 +73,11 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
         {"no identity", "virdalon_index 5\r\n", IndexMark::State::damaged},
         {"an identity cut short", "virdalon_index 5\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
         {"small letters", "virdalon_index 5\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
-        {"a line without CR LF", "virdalon_index 5\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
+        {"no case line", "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
+        {"a case line of another word", "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ncase Kept\r\n", IndexMark::State::damaged},
+        {"a text line where the case line stands", "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ntext F\r\n",
+         IndexMark::State::damaged},
+        {"a line without CR LF", head.substr(0, head.size() - 2), IndexMark::State::damaged},
         {"a line more", head + "\r\n", IndexMark::State::damaged},
         {"a line of no kind the mark knows", head + "texte F\r\n", IndexMark::State::damaged},
         {"a text without its name", head + "text \r\n", IndexMark::State::damaged},
@@ -212,7 +220,7 @@ TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
                              "position : relancez « Indexer » pour l'explorer."_w))},
         {"an earlier version", mark_of_version("1"), refused(earlier)},
         {"the version before the page sums", mark_of_version("3"), refused(earlier)},
-        {"the version before the list and the metadata", mark_of_version("4"), refused(earlier)},
+        {"the version before the list, the metadata and the case line", mark_of_version("4"), refused(earlier)},
         {"a later version", mark_of_version("6"),
          refused(std::string("Cet index a été fait par une version plus récente de VIRDALON : relancez « Indexer » "
                              "avec cette version-ci pour l'explorer."_w))},
@@ -293,6 +301,54 @@ TEST(IndexVersion, FilesOfAnotherIndexAreRefusedAtTheOpening) {
         EXPECT_EQ(got.failure, "index endommagé : relancez « Indexer »"_w);
         EXPECT_TRUE(got.file.ends_with("index_mark.txt")) << got.file;
         EXPECT_EQ(got.count, -1);
+    }
+}
+
+// The mark says whether the forms are filed lower-cased, which the opening takes from it rather than from a
+// scan of every form: so for an index made without case distinction, and for one made with it from a corpus
+// without a capital; not for one with case distinction and a capital. The identity covers that line: a mark
+// whose case line alone was changed is damaged.
+TEST(IndexVersion, TheMarkSaysWhetherTheFormsAreFiledLowerCased) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersionCase";
+    const FileSystem files{DriveTable{}};
+    struct Row {
+        const char* name;
+        bool capital, sans_casse, folded;
+    };
+    const Row rows[] = {
+        {"a capital, without case distinction", true, true, true},
+        {"a capital, with case distinction", true, false, false},
+        {"no capital, with case distinction", false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root);
+        if (row.capital)
+            for (const char* text : {"TEXTE_ETIQ/F.txt", "LEXINDEX/F.txt"}) {
+                const fs::path file = root / "CORPUS/SORVEN_TT" / text;
+                std::string bytes = read_bytes(file);
+                for (std::size_t at = bytes.find("f=chat "); at != std::string::npos; at = bytes.find("f=chat ", at)) bytes[at + 2] = 'C';
+                write_bytes(file, bytes);
+            }
+        fs::remove_all(index);
+        build_exploration_index(files, {(root / "CORPUS").string(), {"F"}}, index.string(), row.sans_casse);
+        EXPECT_EQ(index_mark_of(files, index.string()).folds_case, row.folded);
+        ExplorationTables scanned;
+        load_index_tables(files, index.string(), scanned);
+        EXPECT_EQ(scanned.folds_case(), row.folded);
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->corpus.tables.folds_case(), row.folded);
+        EXPECT_EQ(open_and_ask(index).count, 2);
+
+        std::string mark = read_bytes(index / "index_mark.txt");
+        const std::string said = row.folded ? "case folded\r\n" : "case kept\r\n";
+        ASSERT_NE(mark.find(said), std::string::npos);
+        mark.replace(mark.find(said), said.size(), row.folded ? "case kept\r\n" : "case folded\r\n");
+        write_bytes(index / "index_mark.txt", mark);
+        const Outcome got = open_and_ask(index);
+        EXPECT_EQ(got.failure, "index endommagé : relancez « Indexer »"_w);
+        EXPECT_TRUE(got.file.ends_with("index_mark.txt")) << got.file;
     }
 }
 

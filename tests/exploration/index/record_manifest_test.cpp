@@ -79,7 +79,7 @@ TEST(RecordManifest, ReadsWhatItWritesAndRefusesTheRest) {
         {"the version before the index's mark", "unit_record_manifest 1\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
         {"the version before the texts' state", "unit_record_manifest 2\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
         {"the version before the page sums", "unit_record_manifest 3\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
-        {"the version before the metadata's identity", "unit_record_manifest 4\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
+        {"the version before the metadata's identity and the mark's case line", "unit_record_manifest 4\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
         {"another version, lines of its own", "unit_record_manifest 12\r\nwhatever\r\n", RecordManifest::State::unknown_version},
         {"no version", "unit_record_manifest \r\n", RecordManifest::State::damaged},
         {"no identity", one_file("unit_record_manifest 5", "f", "3", sum), RecordManifest::State::damaged},

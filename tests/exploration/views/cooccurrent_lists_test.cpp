@@ -112,19 +112,46 @@ TEST(CooccurrentLists, RoundingOfTheDeviation) {
     EXPECT_EQ(cooccurrent_deviation(5, 10, 1.0), 0);  // windows over the whole corpus
 }
 
-TEST(LoweredFormFrequencies, CaseKeepingIndexSumsParisAndParis) {
-    IndexTable<KeyEntry> formes;
-    KeyEntry upper, lower, other;
-    upper.frequence = 3;
-    lower.frequence = 4;
-    other.frequence = 1;
-    formes.append(CASIER_MOT("Paris"), "Paris", upper);
-    formes.append(CASIER_MOT("paris"), "paris", lower);
-    formes.append(CASIER_MOT("Été"_w), "Été"_w, other);
-    const FormFrequencies sums = lowered_form_frequencies(formes);
-    EXPECT_EQ(sums.at("paris"), 7);
-    EXPECT_EQ(sums.at(std::string("été"_w)), 1);
-    EXPECT_EQ(sums.size(), 2u);
+// Literals named once (Debian's clang 14 fails on a "_w" literal inside a table's rows).
+const std::string_view ete_capital = "Été"_w, ete = "été"_w, etat = "état"_w, etat_capitals = "ÉTAT"_w;
+
+// A cooccurrent form's frequency sums the index's spellings that lower-case to it: its own and those with
+// capitals, in its bucket or, for an initial "é" or "ê", in that of "e" (Etat lower-cases to état). In an
+// index without case distinction, its own entry alone.
+TEST(LoweredFormFrequencies, SumsTheSpellingsThatLowerCaseToTheForm) {
+    const auto tables_of = [](std::vector<std::pair<std::string_view, std::int64_t>> forms) {
+        ExplorationTables tables;
+        for (const auto& [key, frequence] : forms) {
+            KeyEntry entry;
+            entry.frequence = frequence;
+            tables.formes.append(CASIER_MOT(key), key, entry);
+        }
+        return tables;
+    };
+    const ExplorationTables keeping = tables_of({{"Paris", 3}, {"paris", 4}, {"PARIS", 2}, {ete_capital, 1}, {"Etat", 2},
+                                                 {etat, 5}, {etat_capitals, 1}, {"Paul", 6}});
+    const ExplorationTables folding = tables_of({{"paris", 4}, {etat, 5}});
+    struct Row {
+        const char* name;
+        const ExplorationTables& tables;
+        std::string_view form;
+        std::int64_t frequence;
+    };
+    const Row rows[] = {
+        {"its own and its capitals", keeping, "paris", 9},
+        {"capitals alone", keeping, ete, 1},
+        {"an initial E from the bucket of e", keeping, etat, 8},
+        {"capitals of another form", keeping, "paul", 6},
+        {"none", keeping, "pain", 0},
+        {"without case distinction", folding, "paris", 4},
+        {"without case distinction, an initial é", folding, etat, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoweredFormFrequencies frequencies(row.tables);
+        EXPECT_EQ(frequencies(row.form), row.frequence);
+        EXPECT_EQ(frequencies(row.form), row.frequence);  // once its buckets are summed
+    }
 }
 
 TEST(FindCutKey, AnEntryLongerThan25IsFoundByItsCutOnly) {
