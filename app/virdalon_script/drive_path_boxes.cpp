@@ -1,19 +1,13 @@
 #include "drive_path_boxes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vd::script {
 
 namespace {
 
-// The texts whose opening drive path the windows write as the program holds it: the path from the
-// opening to the marker (on the first line) is left out of the check, and what follows is judged.
-struct KeptSpelling {
-    std::string_view marker;
-    std::string_view why;
-};
-
-constexpr KeptSpelling kept_spellings[] = {
+constexpr KeptSpelling kept_spellings_table[] = {
     {"  Termin\xE9",
      "Europresse's end box opens with the corpus folder as the list's folder names it, then two blanks and its "
      "end word: the window's own text; the files it names after that are shown as \"~/...\""},
@@ -35,20 +29,26 @@ bool drive_path_at(std::string_view text, std::size_t i) {
 }
 
 // Where the judged part of `text` begins: past a kept spelling's opening path and marker.
-std::size_t judged_from(std::string_view text) {
+std::size_t judged_from(std::string_view text, std::set<std::size_t>* met) {
     if (!drive_path_at(text, 0)) return 0;
     const std::size_t line_end = std::min(text.find('\r'), text.find('\n'));
-    for (const KeptSpelling& kept : kept_spellings) {
+    for (std::size_t k = 0; k < std::size(kept_spellings_table); ++k) {
+        const KeptSpelling& kept = kept_spellings_table[k];
         const std::size_t at = text.find(kept.marker);
-        if (at != std::string_view::npos && at < line_end) return at + kept.marker.size();
+        if (at != std::string_view::npos && at < line_end) {
+            if (met) met->insert(k);
+            return at + kept.marker.size();
+        }
     }
     return 0;
 }
 
 }  // namespace
 
-std::optional<std::string> drive_path_named(std::string_view text) {
-    for (std::size_t i = judged_from(text); i < text.size(); ++i) {
+std::span<const KeptSpelling> kept_spellings() { return kept_spellings_table; }
+
+std::optional<std::string> drive_path_named(std::string_view text, std::set<std::size_t>* met) {
+    for (std::size_t i = judged_from(text, met); i < text.size(); ++i) {
         if (drive_path_at(text, i)) return std::string(text.substr(0, 300));
     }
     return std::nullopt;

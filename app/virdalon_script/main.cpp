@@ -9,6 +9,7 @@
 //   --write-log FILE      every write the file system counts, one a line
 //   --states FILE         the files of the script's folder that changed, after each line
 //   --box-log FILE        every box, prompt and file dialog shown, with its script line
+//   --kept-log FILE       appends which kept spellings of drive paths the run met (drive_path_boxes.h)
 
 #include "hidden_command.h"
 #include "platform/text.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     if (const auto status = vd::run_hidden_command(argc, argv)) return *status;
     constexpr const char* usage =
         "usage: virdalon-script [--lenient] [--line-marks] [--full-disk-at N] [--kill-at N] [--write-log FILE] "
-        "[--states FILE] [--box-log FILE] SCRIPT\n";
+        "[--states FILE] [--box-log FILE] [--kept-log FILE] SCRIPT\n";
     vd::script::RunOptions options;
     int at = 1;
     for (; at < argc - 1; ++at) {
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
             options.states = value;
         } else if (option == "--box-log") {
             options.box_log = value;
+        } else if (option == "--kept-log") {
+            options.kept_log = value;
         } else {
             break;
         }

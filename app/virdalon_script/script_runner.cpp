@@ -132,6 +132,7 @@ struct ScriptRunner::State {
     std::ofstream box_log;
     // The first box or prompt of the line in hand that named a drive path: the line fails once it has run.
     std::optional<std::string> drive_path_box;
+    std::set<std::size_t> kept_spellings_met;  // positions in kept_spellings()
     std::map<std::string, std::string> known_files;  // relative path -> checksum, at the last snapshot
     std::set<std::string> known_folders;
 
@@ -622,8 +623,8 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folde
     state_->dialogs.set_sink([this](const DialogRecord& r) {
         State& s = *state_;
         if (r.kind != DialogRecord::Kind::open_file && !s.drive_path_box) {
-            if (auto named = drive_path_named(r.text)) s.drive_path_box = std::move(named);
-            else if (auto titled = drive_path_named(r.title)) s.drive_path_box = std::move(titled);
+            if (auto named = drive_path_named(r.text, &s.kept_spellings_met)) s.drive_path_box = std::move(named);
+            else if (auto titled = drive_path_named(r.title, &s.kept_spellings_met)) s.drive_path_box = std::move(titled);
         }
         if (s.box_log.is_open()) {
             const char* kind = r.kind == DialogRecord::Kind::message ? "message"
@@ -648,7 +649,14 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folde
     });
 }
 
-ScriptRunner::~ScriptRunner() = default;
+ScriptRunner::~ScriptRunner() {
+    const State& s = *state_;
+    if (s.options.kept_log.empty()) return;
+    std::ofstream log(s.options.kept_log, std::ios::binary | std::ios::app);
+    const auto kept = kept_spellings();
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        log << (s.kept_spellings_met.contains(k) ? "met" : "unmet") << '\t' << to_utf8(escape(kept[k].marker)) << '\n';
+}
 
 void ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     State& s = *state_;

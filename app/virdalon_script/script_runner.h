@@ -42,6 +42,10 @@ struct RunOptions {
     // script line TAB kind (`message`, `prompt`, `file`) TAB its text as the output prints it (UTF-8),
     // so that a sweep tells which command showed which box.
     std::filesystem::path box_log;
+    // When set, once the run is over (to its end or not), each kept spelling of drive_path_boxes.h goes
+    // to this file, one a line: `met` or `unmet` TAB its marker (UTF-8), so that a check gathered over
+    // every script run finds a spelling that no run needs.
+    std::filesystem::path kept_log;
 };
 
 class ScriptRunner {

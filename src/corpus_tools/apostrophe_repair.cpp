@@ -60,8 +60,9 @@ void repair_apostrophes_in_texts(const FileSystem& files, const Clock& clock, co
                         std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     const std::string tagged = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, tagged, tab_liste);
-    const std::string backup =
-        prepare_backup_folder(files, tagged + "/AVANT_CORRECTION_CARACTERE/" + HORODATAGE(clock), tab_liste, clock);
+    // Named after the stamp: a run within the same second keeps its texts beside the earlier backup ("_2").
+    const std::string backup = unused_folder(files, tagged + "/AVANT_CORRECTION_CARACTERE/" + HORODATAGE(clock));
+    files.create_folder(backup);
     for (const std::string& name : tab_liste) files.copy_file(tagged + "/" + name + ".txt", backup + "/" + name + ".txt");
     std::string text;
     for_each_listed_text(tab_liste, [&](std::size_t i) {

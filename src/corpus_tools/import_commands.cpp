@@ -1,5 +1,6 @@
 #include "corpus_tools/import_commands.h"
 
+#include "corpus_tools/earlier_files_kept.h"
 #include "corpus_tools/europresse_import.h"
 #include "corpus_tools/key_value_import.h"
 #include "corpus_tools/paged_text.h"
@@ -7,6 +8,7 @@
 #include "corpus_tools/total_file_split.h"
 #include "corpus_tools/metadata_tables_import.h"
 #include "corpus_tools/separator_import.h"
+#include "platform/clock.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
@@ -18,6 +20,7 @@
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/utf8_conversion.h"
 #include "toolkit/user_text.h"
@@ -47,11 +50,51 @@ constexpr DesignRow releve_frame[] = {
     {label, "REL_GRUVAL", -1, "AF2", 240, 2100, 3700, 255, "RELEVE GRUVAL"},
 };
 
-// Writes the parts into CORPUS/ARCHIVE_BRUT and the list into CORPUS.
-void write_split(const FileSystem& files, const std::string& corpus, const SplitResult& split) {
-    files.create_folder(corpus + "/ARCHIVE_BRUT");
-    files.write_file(corpus + "/REPERTOIRE.txt", split.repertoire);
-    for (const NamedText& part : split.files) files.write_file(corpus + "/ARCHIVE_BRUT/" + part.name, part.bytes);
+// The raw texts and the corpus list an import makes keep the names the list commands read: earlier ones
+// that change are kept first in CORPUS/`backups`/<stamp> (write_keeping_earlier). The end box names what
+// was written, where the earlier files went, or why nothing was written.
+std::string write_corpus_parts(const FileSystem& files, const Clock& clock, const std::string& corpus,
+                               const std::vector<NamedText>& parts, std::string_view repertoire,
+                               std::string_view backups) {
+    std::vector<std::string> names;
+    names.reserve(parts.size());
+    for (const NamedText& part : parts) names.push_back("ARCHIVE_BRUT/" + part.name);
+    std::vector<ImportedFile> outputs;
+    outputs.reserve(parts.size() + 1);
+    for (std::size_t i = 0; i < parts.size(); ++i) outputs.push_back({names[i], parts[i].bytes});
+    if (!repertoire.empty()) outputs.push_back({"REPERTOIRE.txt", repertoire});  // last: what the next command opens
+    EarlierFilesKept kept;
+    try {
+        write_keeping_earlier(files, corpus, outputs, backups, HORODATAGE(clock), kept);
+    } catch (const Failure& failure) {
+        if (kept.backup_folder.empty()) throw;
+        throw Failure(failure.what_failed() + std::string(" ; les fichiers précédents sont gardés dans "_w) +
+                          shown_path(files, kept.backup_folder),
+                      failure.file(), failure.line());
+    }
+    // The raw texts are named one by one when they are two at most, by their folder otherwise.
+    std::vector<std::string> shown = names.size() <= 2 ? names : std::vector<std::string>{"ARCHIVE_BRUT"};
+    if (!repertoire.empty()) shown.push_back("REPERTOIRE.txt");
+    std::string message("Terminé"_w);
+    message += "\r\n";
+    if (kept.unchanged) {
+        message += "Rien n'est écrit : "_w;
+        message += shown_path(files, corpus);
+        message += " tient déjà ces fichiers ("_w;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (i) message += ", ";
+            message += shown[i];
+        }
+        message += ").";
+        return message;
+    }
+    message += written_in_folder(files, corpus, shown);
+    if (!kept.backup_folder.empty()) {
+        message += "\r\n";
+        message += "Fichiers précédents gardés dans "_w;
+        message += shown_path(files, kept.backup_folder);
+    }
+    return message;
 }
 
 // The month names that the press imports read.
@@ -78,7 +121,10 @@ std::string europresse_end_message(const FileSystem& files, const EuropresseCoun
     if (counts.written > 0) {
         // Where the articles, the raw texts and the first-line log went, as every box names what it wrote.
         message += "\r\n";
-        message += written_in_folder(files, corpus);
+        // Exports that gave no article write the log alone.
+        message += counts.articles > 0
+                       ? written_in_folder(files, corpus, {"ARTICLES", "ARCHIVE_BRUT", "CONTROLE_PREMIERE_LIGNE.txt"})
+                       : written_file(files, corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
     }
     if (counts.completed > 0) message += completed_import_line(files, counts.completed, corpus);
     if (counts.written == 0 && counts.completed == 0) {
@@ -297,8 +343,9 @@ void ImportCommands::smn_fos_Click() {
         // Nothing to import: an earlier TOTAL.txt is left as it was, and no empty one is called written.
         message += "Aucune ligne dans les sources de la liste : rien n'est écrit."_w;
     } else {
-        const std::string written = corpus + "/ARCHIVE_BRUT/TOTAL.txt";
+        // An earlier run's TOTAL.txt stays: this one is written beside it ("TOTAL_2.txt").
         files.create_folder(corpus + "/ARCHIVE_BRUT");
+        const std::string written = unused_path(files, corpus + "/ARCHIVE_BRUT/TOTAL.txt");
         files.write_file(written, total);
         message += written_file(files, written);
     }
@@ -337,20 +384,17 @@ void ImportCommands::smn_lsl_Click() {
                                  std::string(" : rien n'est écrit."_w) + note);
         return;
     }
-    const std::string corpus(folder_of(*source));
-    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    std::vector<NamedText> parts;
+    parts.reserve(debates.size());
     std::string repertoire;
     for (std::size_t k = 1; k <= debates.size(); ++k) {
         const std::string number = std::to_string(k);
-        files.write_file(corpus + "/ARCHIVE_BRUT/" + number + ".txt", debates[k - 1]);
+        parts.push_back({number + ".txt", debates[k - 1]});
         repertoire += number;
         repertoire += "\r\n";
     }
-    files.write_file(corpus + "/REPERTOIRE.txt", repertoire);
-    // The raw texts are numbered from 1: the box names the first and the last.
-    std::string texts = "ARCHIVE_BRUT/1.txt";
-    if (debates.size() > 1) texts += std::string(" à "_w) + std::to_string(debates.size()) + ".txt";
-    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_in_folder(files, corpus, {texts, "REPERTOIRE.txt"}) +
+    services.dialogs.message(write_corpus_parts(files, services.clock, std::string(folder_of(*source)), parts, repertoire,
+                                                "AVANT_TESSIL") +
                              note);
 }
 
@@ -363,10 +407,10 @@ void ImportCommands::smn_shbk_Click() {
     }
     const FileSystem& files = services.files;
     CharsetTally read;
-    const std::string converted = convert_fixed_corpus(read_user_text(files, *folder + "/ARCHIVE/CORPUS_F.txt", &read));
-    files.create_folder(*folder + "/ARCHIVE_BRUT");
-    files.write_file(*folder + "/ARCHIVE_BRUT/CORPUS_F.txt", converted);
-    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
+    std::vector<NamedText> converted{
+        {"CORPUS_F.txt", convert_fixed_corpus(read_user_text(files, *folder + "/ARCHIVE/CORPUS_F.txt", &read))}};
+    services.dialogs.message(write_corpus_parts(files, services.clock, *folder, converted, {}, "AVANT_CONVERSION") +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void ImportCommands::split_total(bool by_short_titles) {
@@ -384,8 +428,11 @@ void ImportCommands::split_total(bool by_short_titles) {
     const SplitResult split = split_total_file(read_user_text(files, *total),
                                                by_short_titles ? SeparatorRule::anywhere : SeparatorRule::whole_line,
                                                by_short_titles ? &titles : nullptr);
-    write_split(files, std::string(folder_of(*total)), split);
+    const std::string message =
+        write_corpus_parts(files, form_.services.clock, std::string(folder_of(*total)), split.files, split.repertoire,
+                           "AVANT_DECOUPAGE");
     print_lines_read(heure_debut, split.lines_read);
+    form_.services.dialogs.message(message);
 }
 
 void ImportCommands::REL_CLAS_Click() { split_total(false); }
@@ -397,8 +444,17 @@ void ImportCommands::REL_MONDIPLO_Click() {
     const std::optional<std::string> total = choose_file(total_file_title);
     if (!total) return;
     const FileSystem& files = form_.services.files;
-    write_split(files, std::string(folder_of(*total)), split_archive_by_period(read_user_text(files, *total)));
+    const SplitResult split = split_archive_by_period(read_user_text(files, *total));
     form_.window.control("AF2").hide();
+    if (split.files.empty()) {
+        // An empty list would replace the corpus's own: nothing is written, and the user is told why.
+        form_.services.dialogs.message(std::string("Aucune période (<DATE=) dans "_w) + shown_path(files, *total) +
+                                       std::string(" : rien n'est écrit."_w));
+        return;
+    }
+    const std::string message = write_corpus_parts(files, form_.services.clock, std::string(folder_of(*total)),
+                                                   split.files, split.repertoire, "AVANT_DECOUPAGE");
+    form_.services.dialogs.message(message);
 }
 
 void ImportCommands::REL_EXEMPLE_Click() {
@@ -408,8 +464,11 @@ void ImportCommands::REL_EXEMPLE_Click() {
     const FileSystem& files = form_.services.files;
     const std::string heure_debut = time_of_day(form_.services.clock);
     const NormalisedText normal = normalise_noted_text(read_user_text(files, *source));
-    files.write_file(std::string(folder_of(*source)) + "/NORMAL.txt", normal.bytes);
+    // An earlier NORMAL.txt stays: this one is written beside it ("NORMAL_2.txt").
+    const std::string written = unused_path(files, std::string(folder_of(*source)) + "/NORMAL.txt");
+    files.write_file(written, normal.bytes);
     print_lines_read(heure_debut, normal.lines_read);
+    form_.services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(files, written));
 }
 
 }  // namespace vd

@@ -23,7 +23,7 @@ public:
     ImportCommands& operator=(const ImportCommands&) = delete;
 
     // "Europresse": the list chosen (its folder is the corpus), the exports imported; the message
-    // CORPUS "  Terminé".
+    // CORPUS "  Terminé", then what was written or why nothing was.
     void smn_eur_Click();
     // "Type : fichier unique à séparateurs": the separator asked ("STOP" stops the import), the
     // source file chosen and cut into parts; the message "Terminé en " and the time taken.
@@ -31,20 +31,24 @@ public:
     // "Type : petit comtois (métas déportées)": the list of tables chosen and imported; the message
     // "Terminé".
     void smn_pc_Click();
-    // "Type : fostir (meta en lignes)": the list chosen; ARCHIVE_BRUT/TOTAL.txt made from its sources,
-    // A_BARRE filled for each; the message "Terminé !".
+    // "Type : fostir (meta en lignes)": the list chosen; ARCHIVE_BRUT/TOTAL.txt made from its sources
+    // (beside an earlier one: "TOTAL_2.txt"), A_BARRE filled for each; the message "Terminé !" and the
+    // file written.
     void smn_fos_Click();
-    // "Tessil": the TEI file chosen, one raw text per debate and REPERTOIRE.txt; the message "Terminé".
+    // "Tessil": the TEI file chosen, one raw text per debate and REPERTOIRE.txt (earlier ones that change
+    // kept in AVANT_TESSIL/<stamp>); the message "Terminé" and what was written.
     void smn_lsl_Click();
     // "Marsolé": ARCHIVE/CORPUS_F.txt of the folder set by dossier_corpus_fixe converted into
-    // ARCHIVE_BRUT/CORPUS_F.txt; the message "Terminé".
+    // ARCHIVE_BRUT/CORPUS_F.txt (an earlier one that changes kept in AVANT_CONVERSION/<stamp>); the
+    // message "Terminé" and what was written.
     void smn_shbk_Click();
 
-    // The labels of the frame AF2. Each hides the frame first.
+    // The labels of the frame AF2. Each hides the frame first. The splitters keep the earlier raw texts
+    // and list that change in AVANT_DECOUPAGE/<stamp>; each ends with a box naming what it wrote.
     void REL_CLAS_Click();      // "CLASSIQUE": parts cut at lines "%%%", named 1, 2 ...
     void REL_GRUVAL_Click();    // "RELEVE GRUVAL": parts cut at lines holding "%%%", named by short titles
     void REL_MONDIPLO_Click();  // "RELEVE MONDE DIPLOMATIQUE": a newspaper archive cut by period
-    void REL_EXEMPLE_Click();   // "REL_PDF": NORMAL.txt, the paragraphs joined and the notes gathered
+    void REL_EXEMPLE_Click();   // "REL_PDF": NORMAL.txt (or "_2"), the paragraphs joined and the notes gathered
     void REL_MESTRIN_Click() {}  // "RELEVE MESTRIN" does nothing
 
 private:

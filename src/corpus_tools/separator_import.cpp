@@ -3,9 +3,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/failure.h"
-#include "toolkit/backup_folder.h"
-#include "toolkit/file_holds.h"
-#include "toolkit/file_set_commit.h"
+#include "corpus_tools/earlier_files_kept.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
 #include "toolkit/user_text.h"
@@ -83,48 +81,18 @@ void import_separator_file(const FileSystem& files, std::string_view source_path
     if (parts == 0) return;
     result.separator_found = true;
 
-    const std::string list_path = corpus + "/REPERTOIRE.txt";
-    const std::string raw_path = corpus + "/ARCHIVE_BRUT/1.txt";
-    // A file that holds its new bytes already (the same source imported again) is neither rewritten nor
-    // backed up: an import done twice changes nothing the first one wrote.
-    struct Output {
-        std::string_view name;
-        const std::string& path;
-        std::string_view bytes;
-    };
-    std::vector<Output> changed;
-    for (const Output output : {Output{"ARCHIVE_BRUT/1.txt", raw_path, raw}, Output{"REPERTOIRE.txt", list_path, "1"}})
-        if (!file_holds(files, output.path, output.bytes)) changed.push_back(output);
-    if (changed.empty()) {
-        result.unchanged = true;
-        return;
-    }
-    FileSetCommit set(files, corpus);
-    // The earlier files are kept as files of the import's own set: their backup appears with the new
-    // files or not at all, so that a run stopped before the set is decided leaves no backup of an import
-    // that did not happen, and its rerun no second one. Their copies are files of their own, never a
-    // second name of the corpus's files, which an editor saving in place would change both ways.
-    // The backups' own folder is never a link: they would be written wherever it points.
-    const std::string backups = corpus + "/AVANT_SEPARATEURS";
-    files.own_folder_exists(backups);
-    std::string backup_folder;
-    for (const Output& output : changed) {
-        if (!files.file_exists(output.path)) continue;
-        if (backup_folder.empty())
-            backup_folder = unused_folder(files, backups + "/" + std::string(texte_horodatage));
-        set.stage(backup_folder + "/" + std::string(output.name), files.read_file(output.path));
-    }
-    // The list last: it is what the next command opens.
-    for (const Output& output : changed) set.stage(output.path, output.bytes);
+    // The list last: it is what the next command opens. An import done twice changes nothing the first
+    // one wrote.
+    EarlierFilesKept kept;
     try {
-        set.commit();
+        write_keeping_earlier(files, corpus, {{"ARCHIVE_BRUT/1.txt", raw}, {"REPERTOIRE.txt", "1"}}, "AVANT_SEPARATEURS",
+                              texte_horodatage, kept);
     } catch (const Failure&) {
-        // Once decided, the set (its backup with it) is completed by the next start or save; refused
-        // before, it leaves the folder as it was.
-        if (set.decided()) result.backup_folder = std::move(backup_folder);
+        result.backup_folder = std::move(kept.backup_folder);
         throw;
     }
-    result.backup_folder = std::move(backup_folder);
+    result.unchanged = kept.unchanged;
+    result.backup_folder = std::move(kept.backup_folder);
 }
 
 }  // namespace vd

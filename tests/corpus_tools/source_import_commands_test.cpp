@@ -12,6 +12,7 @@
 #include "support/bytes.h"
 #include "support/headless_app.h"
 #include "toolkit/shown_path.h"
+#include "toolkit/time_texts.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -87,6 +88,16 @@ TEST_F(SourceImportCommandsTest, KeyValueSourcesMakeOneTotalFileWithItsProgress)
     EXPECT_EQ(items[0].y2, 250);
     EXPECT_EQ(items[0].color, rgb(0, 0, 200));
 
+    // A second run keeps the first TOTAL.txt and writes beside it.
+    const std::string first_total = disk("d/FOS/ARCHIVE_BRUT/TOTAL.txt");
+    write("d/FOS/ARCHIVE/b.txt", "Source : X\r\nDate : 12 juillet 2001\r\nTexte-article :\r\n\r\nTrois.\r\n");
+    dialogs_.choose_file("d:/FOS/LISTE.txt");
+    EXPECT_EQ(run(&ImportCommands::smn_fos_Click), Outcome::completed);
+    EXPECT_EQ(disk("d/FOS/ARCHIVE_BRUT/TOTAL.txt"), first_total);
+    EXPECT_EQ(disk("d/FOS/ARCHIVE_BRUT/TOTAL_2.txt"),
+              "<VRDN_ATTR Date=1999_03_03 >\r\nUn.\r\n<VRDN_ATTR Date=2001_07_12 >\r\nTrois.\r\n");
+    EXPECT_EQ(last_message(), "Terminé !\r\nFichier écrit : " + to_utf8(shown_path(files, "d:/FOS/ARCHIVE_BRUT/TOTAL_2.txt")));
+
     // Documents joined from a UTF-8 file and a Windows-1252 one: the source is read in part in each set,
     // and the box says so.
     write("d/MIX/LISTE.txt", "m\r\n");
@@ -142,6 +153,7 @@ TEST_F(SourceImportCommandsTest, TeiDebatesNeedTheSpeakerTableAndWriteNothingWhe
 }
 
 TEST_F(SourceImportCommandsTest, FrameLabelsCutTotalFilesAndPrintTheirCount) {
+    const FileSystem& files = app_->form2().services.files;
     window().control("AF2").show();
     write("d/TOT/total.txt", "a\r\n%%%\r\nb\r\n");
     dialogs_.choose_file("d:/TOT/total.txt");
@@ -152,6 +164,32 @@ TEST_F(SourceImportCommandsTest, FrameLabelsCutTotalFilesAndPrintTheirCount) {
     const std::string printed = picture_text("Picture1");
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.substr(printed.size() - 2), "3|");  // start time, time of day, 3 lines read
+    const std::string tot = to_utf8(shown_path(files, "d:/TOT"));
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + tot + " : ARCHIVE_BRUT/1.txt, ARCHIVE_BRUT/2.txt, REPERTOIRE.txt");
+
+    // The same cut again writes nothing; another cut keeps the raw texts and list it changes, stamped.
+    const std::uint64_t writes = files.writes_counted();
+    dialogs_.choose_file("d:/TOT/total.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_CLAS_Click), Outcome::completed);
+    EXPECT_EQ(files.writes_counted(), writes);
+    EXPECT_EQ(last_message(), "Terminé\r\nRien n'est écrit : " + tot + " tient déjà ces fichiers (ARCHIVE_BRUT/1.txt, "
+                              "ARCHIVE_BRUT/2.txt, REPERTOIRE.txt).");
+    write("d/TOT/total.txt", "a\r\n%%%\r\nc\r\n%%%\r\nd\r\n");
+    for (int run_number = 0; run_number < 2; ++run_number) {
+        if (run_number == 1) write("d/TOT/total.txt", "e\r\n");
+        dialogs_.choose_file("d:/TOT/total.txt");
+        EXPECT_EQ(run(&ImportCommands::REL_CLAS_Click), Outcome::completed);
+    }
+    const std::string stamp = HORODATAGE(app_->form2().services.clock);
+    EXPECT_EQ(disk("d/TOT/AVANT_DECOUPAGE/" + stamp + "/REPERTOIRE.txt"), "1\r\n2\r\n");
+    EXPECT_EQ(disk("d/TOT/AVANT_DECOUPAGE/" + stamp + "/ARCHIVE_BRUT/2.txt"), "b\r\n");
+    EXPECT_FALSE(fs::exists(root_ / ("d/TOT/AVANT_DECOUPAGE/" + stamp + "/ARCHIVE_BRUT/1.txt")));  // unchanged, not kept
+    // The second change of the same second keeps its own earlier files beside the first backup.
+    EXPECT_EQ(disk("d/TOT/AVANT_DECOUPAGE/" + stamp + "_2/REPERTOIRE.txt"), "1\r\n2\r\n3\r\n");
+    EXPECT_EQ(disk("d/TOT/ARCHIVE_BRUT/1.txt"), "e\r\n");
+    EXPECT_EQ(disk("d/TOT/REPERTOIRE.txt"), "1\r\n");
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + tot + " : ARCHIVE_BRUT/1.txt, REPERTOIRE.txt\r\n"
+                              "Fichiers précédents gardés dans " + to_utf8(shown_path(files, "d:/TOT/AVANT_DECOUPAGE/" + stamp + "_2")));
 
     // A table too short for the parts: nothing written.
     write("d/GRU/titres.txt", "Seul\r\n");
@@ -167,11 +205,25 @@ TEST_F(SourceImportCommandsTest, FrameLabelsCutTotalFilesAndPrintTheirCount) {
     EXPECT_EQ(run(&ImportCommands::REL_MONDIPLO_Click), Outcome::completed);
     EXPECT_EQ(disk("d/MD/REPERTOIRE.txt"), "1985_03\r\n1985_04\r\n");
     EXPECT_EQ(disk("d/MD/ARCHIVE_BRUT/1985_04_DOC.txt"), "<JRN= MONDIPLO> <DATE= 1985_04>");
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + to_utf8(shown_path(files, "d:/MD")) + " : ARCHIVE_BRUT, REPERTOIRE.txt");
+    // An archive without a period line writes nothing: an empty list would replace the corpus's own.
+    write("d/MD/autre.txt", "x\r\n");
+    dialogs_.choose_file("d:/MD/autre.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_MONDIPLO_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Aucune période (<DATE=) dans " + to_utf8(shown_path(files, "d:/MD/autre.txt")) + " : rien n'est écrit.");
+    EXPECT_EQ(disk("d/MD/REPERTOIRE.txt"), "1985_03\r\n1985_04\r\n");
 
     write("d/PDF/livre.txt", "Un\r\ndeux\r\n\r\n1 - la note\r\n");
     dialogs_.choose_file("d:/PDF/livre.txt");
     EXPECT_EQ(run(&ImportCommands::REL_EXEMPLE_Click), Outcome::completed);
     EXPECT_EQ(disk("d/PDF/NORMAL.txt"), "Un deux \r\n<NOTE NUM=1>la note </NOTE>\r\n\r\n");
+    EXPECT_EQ(last_message(), "Terminé\r\nFichier écrit : " + to_utf8(shown_path(files, "d:/PDF/NORMAL.txt")));
+    // Run again, it writes beside the earlier result.
+    write("d/PDF/livre.txt", "Trois\r\n");
+    dialogs_.choose_file("d:/PDF/livre.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_EXEMPLE_Click), Outcome::completed);
+    EXPECT_EQ(disk("d/PDF/NORMAL.txt"), "Un deux \r\n<NOTE NUM=1>la note </NOTE>\r\n\r\n");
+    EXPECT_EQ(last_message(), "Terminé\r\nFichier écrit : " + to_utf8(shown_path(files, "d:/PDF/NORMAL_2.txt")));
 
     // Cancelled dialogs stop the commands; "RELEVE MESTRIN" does nothing.
     dialogs_.choose_file_cancel();
@@ -186,8 +238,21 @@ TEST_F(SourceImportCommandsTest, TheFixedConversionReadsItsFolderFromTheSettings
     settings("dossier_corpus_fixe=d:/FIXE\n");
     write("d/FIXE/ARCHIVE/CORPUS_F.txt", "<rg1 x>\r\n<pb n=1><s>\r\nl*homme\r\n");
     EXPECT_EQ(run(&ImportCommands::smn_shbk_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé");
+    const FileSystem& files = app_->form2().services.files;
+    const std::string fixe = to_utf8(shown_path(files, "d:/FIXE"));
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + fixe + " : ARCHIVE_BRUT/CORPUS_F.txt");
     EXPECT_EQ(disk("d/FIXE/ARCHIVE_BRUT/CORPUS_F.txt"), "<VRDN_ATTR rg1 x  pb n=1 s >\r\nl'homme\r\n");
+
+    // Again: nothing to write. A changed source: the earlier conversion is kept first.
+    EXPECT_EQ(run(&ImportCommands::smn_shbk_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé\r\nRien n'est écrit : " + fixe + " tient déjà ces fichiers (ARCHIVE_BRUT/CORPUS_F.txt).");
+    write("d/FIXE/ARCHIVE/CORPUS_F.txt", "<pb n=2>\r\nl*autre\r\n");
+    EXPECT_EQ(run(&ImportCommands::smn_shbk_Click), Outcome::completed);
+    const std::string backup = "d:/FIXE/AVANT_CONVERSION/" + HORODATAGE(app_->form2().services.clock);
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + fixe + " : ARCHIVE_BRUT/CORPUS_F.txt\r\n"
+                              "Fichiers précédents gardés dans " + to_utf8(shown_path(files, backup)));
+    EXPECT_EQ(disk("d/FIXE/AVANT_CONVERSION/" + HORODATAGE(app_->form2().services.clock) + "/ARCHIVE_BRUT/CORPUS_F.txt"),
+              "<VRDN_ATTR rg1 x  pb n=1 s >\r\nl'homme\r\n");
 }
 
 TEST_F(SourceImportCommandsTest, TheKeyValueImportIsRefusedDuringASession) {

@@ -170,6 +170,14 @@ TEST_F(SystemPanelCommandsTest, MisreadApostropheCutsTokensAfterBackingUpTheText
     EXPECT_EQ(disk(backup / "t1.txt"), t1);
     EXPECT_EQ(disk(backup / "t2.txt"), t2);
 
+    // Run again within the same second, it keeps the texts as they now are beside the first backup.
+    const std::string repaired_t1 = disk("d/corpus/SORVEN_TT/t1.txt");
+    dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
+    ASSERT_EQ(run(&SystemPanelCommands::Command1_Click), Outcome::completed);
+    EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_CORRECTION_CARACTERE/20240102_030405_2/t1.txt"), repaired_t1);
+    EXPECT_FALSE(fs::exists(root_ / backup / "20240102_030405"));
+    EXPECT_EQ(disk(backup / "t1.txt"), t1);
+
     // A missing text stops the run before any copy or rewrite.
     write("d/corpus/REPERTOIRE.txt", "t1\r\nabsent\r\n");
     clock_.advance(std::chrono::seconds(60));

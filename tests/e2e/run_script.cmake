@@ -9,6 +9,12 @@
 # folders of many empty files need not be kept among the expected files).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+# [-DKEPT_LOG=file]: where both runs append the kept spellings of drive paths they met.
+set(kept_log_option)
+if(DEFINED KEPT_LOG)
+  file(REMOVE "${KEPT_LOG}")
+  set(kept_log_option --kept-log "${KEPT_LOG}")
+endif()
 # The scripts run in an empty home folder with no configuration folder of the user's: what a script
 # needs (drives, settings) it says itself, so a developer's own files never change a result.
 file(REMOVE_RECURSE "${WORK}.home")
@@ -50,7 +56,7 @@ endif()
 if(DEFINED SETUP)
   get_filename_component(setup_name "${SETUP}" NAME)
   file(COPY "${SETUP}" DESTINATION "${WORK}")
-  execute_process(COMMAND "${PROGRAM}" "${WORK}/${setup_name}" WORKING_DIRECTORY "${WORK}"
+  execute_process(COMMAND "${PROGRAM}" ${kept_log_option} "${WORK}/${setup_name}" WORKING_DIRECTORY "${WORK}"
                   OUTPUT_VARIABLE setup_output ERROR_VARIABLE setup_errors RESULT_VARIABLE setup_status)
   if(NOT setup_status EQUAL 0)
     message(FATAL_ERROR "setup script: exit status ${setup_status}\n${setup_output}${setup_errors}")
@@ -58,7 +64,7 @@ if(DEFINED SETUP)
 endif()
 get_filename_component(script_name "${SCRIPT}" NAME)
 file(COPY "${SCRIPT}" DESTINATION "${WORK}")
-execute_process(COMMAND "${PROGRAM}" "${WORK}/${script_name}"
+execute_process(COMMAND "${PROGRAM}" ${kept_log_option} "${WORK}/${script_name}"
                 WORKING_DIRECTORY "${WORK}"
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT DEFINED STATUS)

@@ -164,7 +164,9 @@ void CompoundIdentification::record_answer(std::string_view additions, std::stri
         if (session.finished()) {
             form_.session_open = false;
             control("ONGLET_COMP").hide();
-            form_.services.dialogs.message("Session terminée"_w);
+            // The session ends only once a save has written its last answers: the box names where.
+            form_.services.dialogs.message(std::string("Session terminée"_w) + "\r\n" +
+                                           files().written(form_.services.files));
             throw ApplicationEnd{};
         }
     }

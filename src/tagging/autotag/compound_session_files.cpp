@@ -7,6 +7,7 @@
 #include "toolkit/file_set_commit.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/user_text.h"
 
 #include <optional>
@@ -30,6 +31,10 @@ std::string session_folder(std::string_view resource_path) {
     return resource_file(resource_path, resource_paths::compounds);
 }
 
+constexpr std::string_view additions_name = "AJOUTS.txt";
+constexpr std::string_view state_name = "AJOUTS_ETAT.txt";
+constexpr std::string_view antidico_name = "ANTIDICO.txt";
+
 std::string session_file(std::string_view resource_path, std::string_view name) {
     return resource_file(resource_path, resource_paths::compounds, name);
 }
@@ -50,12 +55,16 @@ CandidateList read_candidates(const FileSystem& files, const std::string& path, 
 
 CompoundSessionFiles::CompoundSessionFiles(std::string_view resource_path)
     : folder_(session_folder(resource_path)),
-      additions_path_(session_file(resource_path, "AJOUTS.txt")),
-      state_path_(session_file(resource_path, "AJOUTS_ETAT.txt")),
-      antidico_path_(session_file(resource_path, "ANTIDICO.txt")) {}
+      additions_path_(session_file(resource_path, additions_name)),
+      state_path_(session_file(resource_path, state_name)),
+      antidico_path_(session_file(resource_path, antidico_name)) {}
 
 void CompoundSessionFiles::finish_interrupted_save(const FileSystem& files) const {
     finish_file_set(files, folder_);
+}
+
+std::string CompoundSessionFiles::written(const FileSystem& files) const {
+    return written_in_folder(files, folder_, {std::string(additions_name), std::string(state_name), std::string(antidico_name)});
 }
 
 bool CompoundSessionFiles::exists(const FileSystem& files) const { return files.file_exists(additions_path_); }

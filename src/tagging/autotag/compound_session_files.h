@@ -45,6 +45,10 @@ public:
     void append_batch(const FileSystem& files, std::string_view additions, std::string_view rejections,
                       std::int32_t last_case) const;
 
+    // "Fichiers écrits dans " & the session's folder shown, with the names of the three files each save
+    // writes: the end box of a session, whose last answers a save has just written.
+    std::string written(const FileSystem& files) const;
+
 private:
     std::string folder_;
     std::string additions_path_;

@@ -66,9 +66,10 @@ void ReviewCommands::smn_lca_Click() {
                       etat, 1);
 
     // The backup of the texts and the index built here take their places together, as one set: a full
-    // disk or a kill before it is decided leaves neither, and the session does not open.
-    const std::string dossier_secondaire =
-        choose_backup_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage, form_.tab_liste, services.clock);
+    // disk or a kill before it is decided leaves neither, and the session does not open. The folder is
+    // named after the stamp already: a review opened again within the same second keeps its texts beside
+    // the earlier backup ("_2"), never inside it.
+    const std::string dossier_secondaire = unused_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage);
     {
         FileSetCommit set(fs, sorven);
         try {

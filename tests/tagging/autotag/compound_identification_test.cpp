@@ -167,7 +167,10 @@ TEST_F(IdentificationSession, TwentyFiveCandidatesWithABatchRefusedAnInterruptio
     for (int a : {SMS, ADVERBE, SMS, N_PROPRE, EXPRESS}) answer(a);
     dialogs_.answer("OUI");
     EXPECT_EQ(answer(PASSER), Outcome::application_ended);
-    EXPECT_EQ(dialogs_.messages().back(), "Session terminée"_w);
+    // The end box names the files the last save wrote.
+    EXPECT_EQ(to_utf8(dialogs_.messages().back()),
+              "Session terminée\r\nFichiers écrits dans " + (root_ / "d/KELMORAN/kelmo_res/dico/comp").generic_string() +
+                  " : AJOUTS.txt, AJOUTS_ETAT.txt, ANTIDICO.txt");
 
     EXPECT_EQ(file("AJOUTS.txt"), fixture("corpus_compounds/expected_session/AJOUTS.txt"));
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), fixture("corpus_compounds/expected_session/AJOUTS_ETAT.txt"));
