@@ -113,11 +113,14 @@ void CorrectionCommands::smn_cormam_Click() {
     CharsetTally read;
     const WordByWordCorrection done = correct_word_by_word(services.files, services.clock, *corrections,
                                                            list->dossier_liste, list->tab_liste, &read);
-    // The box names the rewritten texts and where they are kept as they were.
-    services.dialogs.message(std::string("Terminé. "_w) + count_text(done.corrections, "correction.", "corrections.") +
-                             "\r\n" + written_in_folder(services.files, list->dossier_liste + "/SORVEN_TT") +
-                             std::string(" ; textes précédents gardés dans "_w) + shown_path(services.files, done.backup) +
-                             read.note(SourceCharset::windows_1252));
+    // The box names the rewritten texts and where they are kept as they were, or says nothing was written.
+    std::string message = std::string("Terminé. "_w) + count_text(done.corrections, "correction.", "corrections.") + "\r\n";
+    if (done.backup.empty())
+        message += "Les textes n'ont pas changé : rien n'a été écrit."_w;
+    else
+        message += written_in_folder(services.files, list->dossier_liste + "/SORVEN_TT") +
+                   std::string(" ; textes précédents gardés dans "_w) + shown_path(services.files, done.backup);
+    services.dialogs.message(message + read.note(SourceCharset::windows_1252));
 }
 
 void CorrectionCommands::smn_F1L_Click() {

@@ -268,8 +268,9 @@ WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& 
     std::vector<std::string_view> lines;
     std::string mot;
     try {
-        done.backup =
-            choose_backup_folder(files, dossier_source + "/AVANT_CORMAM/" + HORODATAGE(clock), tab_liste, clock);
+        // The folder is named after the stamp already: a run within the same second keeps its texts
+        // beside the earlier backup ("_2"), never inside it.
+        done.backup = unused_folder(files, dossier_source + "/AVANT_CORMAM/" + HORODATAGE(clock));
         stage_listed_texts_backup(set, dossier_source, tab_liste, done.backup);
         rewrite_listed_texts_into(
             files, set, dossier_source, tab_liste, 1, listed_text_sizes(files, dossier_source, tab_liste),
@@ -308,6 +309,12 @@ WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& 
                 return corrected;
             },
             [](std::size_t) {}, [&](std::size_t, std::int64_t corrected) { done.corrections += corrected; });
+        // No word of the list in the texts: the set is dropped unwritten, and no backup is made of texts
+        // that did not change.
+        if (done.corrections == 0) {
+            done.backup.clear();
+            return done;
+        }
         set.commit();
     } catch (const Failure& f) {
         throw rewrite_failure(f, set);

@@ -59,7 +59,7 @@ std::string auto_correction_message(const AutoCorrectionCounts& counts);
 // Windows-1252) and counted in `read` when given.
 struct WordByWordCorrection {
     std::int64_t corrections = 0;
-    std::string backup;  // the folder holding the texts as they were
+    std::string backup;  // the folder holding the texts as they were; empty when nothing was corrected
 };
 WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
                                   std::string_view dossier_liste, const std::vector<std::string>& tab_liste,

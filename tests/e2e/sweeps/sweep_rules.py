@@ -201,6 +201,11 @@ SECOND_RUN_CHANGES = [
     Row(("Form2 smn_pcan",), ("kelmo_res/dico/comp/amb/<seau>.txt",),
         "the compound dictionary's buckets moved as one set by the run again after a full disk",
         ("upkeep/upkeep_compounds.vds",), after_full_disk=True),
+    # A session stopped part way (a full disk, a kill) leaves where it stood; the run again goes on from there.
+    Row(("Form2 Identification",), ("kelmo_res/dico/comp/AJOUTS.txt", "kelmo_res/dico/comp/AJOUTS_ETAT.txt",
+                                    "kelmo_res/dico/comp/ANTIDICO.txt"),
+        "the compound identification session's state, which the run again after a stopped run takes up",
+        ("compounds/compound_identification.vds",), after_full_disk=True),
     Row(("Form2 smn_fpc",), ("kelmo_res/dico/FILTRAGE/<seau>.txt",),
         "the filtering tables the command builds again whole from the dictionaries",
         ("upkeep/filtering.vds",), same_bytes=True),

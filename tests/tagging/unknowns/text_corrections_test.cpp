@@ -229,9 +229,11 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
     EXPECT_TRUE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t2.txt")));
 
-    // A second run in the same second keeps the first backup as it was, and names its own.
+    // A second run in the same second that corrects again keeps the first backup as it was, and names its
+    // own beside it.
+    write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=fesait >\r\n");
     EXPECT_EQ(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}).backup,
-              std::string(corpus) + "/SORVEN_TT/AVANT_CORMAM/20240102_030405/20240102_030405");
+              std::string(corpus) + "/SORVEN_TT/AVANT_CORMAM/20240102_030405_2");
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
 }
 
@@ -242,6 +244,18 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionWritesNothingWhenATextIsMissing)
     EXPECT_THROW(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t9"}), Failure);
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), "<M f=fesait >\r\n");
     EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM")));
+}
+
+TEST_F(TextCorrectionsTest, WordByWordCorrectionWithNothingToCorrectWritesNothing) {
+    write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=fesait >\r\n");
+    write(disk("corpus/corrections.txt"), "absent\tpr\xe9sent\r\n");
+    FixedClock clock;
+    const WordByWordCorrection done = correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1"});
+    EXPECT_EQ(done.corrections, 0);
+    EXPECT_EQ(done.backup, "");
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), "<M f=fesait >\r\n");
+    // Neither a backup nor anything set aside is left in the texts' folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk("corpus/SORVEN_TT")), fs::directory_iterator{}), 1);
 }
 
 TEST_F(TextCorrectionsTest, RecutRules) {
