@@ -106,11 +106,7 @@ std::string month_names_file(std::string_view kelmo_res) {
 // place before reading anything says so, whatever it wrote itself ("Import interrompu achevé : 3 fichiers
 // écrits dans ~/…"), after a line end.
 std::string completed_import_line(const FileSystem& files, std::int64_t completed, std::string_view corpus) {
-    std::string line = "\r\n";
-    line += "Import interrompu achevé : "_w;
-    append_count(line, completed, "fichier écrit dans "_w, "fichiers écrits dans "_w);
-    line += shown_path(files, corpus);
-    return line;
+    return completed_set_line(files, "Import interrompu achevé"_w, static_cast<std::size_t>(completed), corpus);
 }
 
 // The end message of "Europresse": the corpus folder as the list's folder names it and "  Terminé", then

@@ -176,6 +176,12 @@ void StructureCommands::smn_rdts_Click() {
     append_count(message, static_cast<long long>(titles.count), "fichier", "fichiers");
     message += "\r\n";
     if (titles.written) message += written_file(services.files, titles.list_path);
+    else if (form_.completed_earlier > 0)
+        // The list and the copy of the earlier one, which a killed run had decided, were put in place as
+        // the list was chosen: this run wrote them.
+        message += written_file(services.files, titles.list_path) +
+                   completed_set_line(services.files, "Passage interrompu achevé"_w, form_.completed_earlier,
+                                      form_.dossier_liste);
     else message += shown_path(services.files, titles.list_path) + std::string(" contient déjà cette liste : rien n'a été écrit."_w);
     if (!titles.backup_folder.empty()) {
         message += "\r\n";

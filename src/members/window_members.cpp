@@ -49,6 +49,7 @@ bool Form2Members::choose_list() {
     chemin_fichier = std::move(list->chemin_fichier);
     dossier_liste = std::move(list->dossier_liste);
     tab_liste = std::move(list->tab_liste);
+    completed_earlier = list->completed_earlier;
     return true;
 }
 

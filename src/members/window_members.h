@@ -74,6 +74,7 @@ struct ListMembers {
     std::string chemin_fichier;           // the chosen list file
     std::string dossier_liste;            // its folder, without a final separator
     std::vector<std::string> tab_liste;  // its lines, in order
+    std::size_t completed_earlier = 0;   // files of a killed command's decided set the choice completed
 };
 
 }  // namespace vd

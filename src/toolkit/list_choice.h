@@ -23,6 +23,11 @@ struct ChosenList {
     std::size_t completed_earlier = 0;
 };
 
+// The line a command adds, after a line end, when the choice of its list completed `completed` files of a set
+// that a killed run had decided in `folder`: "<lead> : 3 fichiers écrits dans ~/…".
+std::string completed_set_line(const FileSystem& files, std::string_view lead, std::size_t completed,
+                               std::string_view folder);
+
 // Whether `name` can stand for exactly one file of a folder: not empty, not "." or "..", and holding
 // no "/", "\", ":" or control character (codes 0 to 31 and 127).
 bool is_plain_file_name(std::string_view name);
