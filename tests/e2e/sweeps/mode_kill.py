@@ -11,7 +11,7 @@ import re
 from judge_claims import judge_run_claims
 from judge_files import judge_files_kept
 from judge_messages import judge_second_run
-from judge_states import (DEBRIS, checksums, decided_roots, judge_command_set, judge_debris, judge_files_whole,
+from judge_states import (DEBRIS, INDEX_ASIDE, checksums, decided_roots, judge_command_set, judge_debris, judge_files_whole,
                           judge_new_folders, states_around)
 from stopped_runs import first_of_its_state, new_empty_folders, remove_copy, roomy_run, stopped_copy
 from sweep_points import command_points
@@ -51,7 +51,9 @@ def kill_mode(args, report):
         # The same script again, in the folders the kill left (once for each state the kills leave).
         if not first_of_its_state(rerun, here, sums, folders):
             continue
-        written = {p: d for p, d in files.items() if roomy.initial_files.get(p) != d and not DEBRIS.search(p)}
+        # An index the kill left half built is staging, which the next start sets aside and removes.
+        written = {p: d for p, d in files.items()
+                   if roomy.initial_files.get(p) != d and not DEBRIS.search(p) and not INDEX_ASIDE.search(p)}
         start = set(files) | set(folders)
         st2, out2, err2, rows2, states2 = run(args, here, options=["--lenient", "--line-marks"],
                                               logs=os.path.join(work, f"again_{n}"))
