@@ -109,7 +109,8 @@ void DictionaryUpkeep::smn_dcf_Click() {
     say_done(services.dialogs, written_text(files, written, "Le dictionnaire du corpus n'a pas changé"_w));
 }
 
-bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite) {
+bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite,
+                                                const std::string& brought_folder) {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string heure_debut = time_of_day(services.clock);
@@ -128,6 +129,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     DictionaryWritten written;
     set.commit([&](FileSetCommit& s) {
         written = stage_dictionary_rewrite(s, files, sorven_folder(form_), stamp, dico, result.buckets, records);
+        if (written.changed && !brought_folder.empty()) s.bring_folder(brought_folder);
     });
 
     if (!result.message.empty()) {
@@ -143,7 +145,9 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
 }
 
 void DictionaryUpkeep::smn_ilc_Click() {
-    const bool done = rewrite_from_chosen_file(contributions_title, [](const BucketTexts& dico, const std::string& input) {
+    // The folder of the fused verb codes stands beside a dictionary this command rewrote (it writes
+    // nothing in it): made with the dictionary's set, so that a full disk or a kill leaves no part of it.
+    rewrite_from_chosen_file(contributions_title, [](const BucketTexts& dico, const std::string& input) {
         ReadyLinesResult r = integrate_ready_lines(dico, input);
         IntegrationCounts counts;
         counts.entrees_ajoutees = r.ajouts;
@@ -151,9 +155,7 @@ void DictionaryUpkeep::smn_ilc_Click() {
         // LIGNES_REFUSEES.txt is this command's own log, written at every run.
         return DictionaryRewrite{std::move(r.buckets), {{refused_lines_file, std::move(r.lignes_refusees)}}, {},
                                  {integration_counts_line(counts)}, {}};
-    });
-    // The folder of the fused verb codes stands beside a dictionary this command rewrote (it writes nothing in it).
-    if (done) form_.services.files.create_folder(resource_file(form_.resource_path(), resource_paths::fused_verb_codes));
+    }, resource_file(form_.resource_path(), resource_paths::fused_verb_codes));
 }
 
 void DictionaryUpkeep::smn_fusdic_Click() {

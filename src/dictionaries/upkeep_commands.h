@@ -80,7 +80,8 @@ private:
     // dictionary, the records and the new buckets as one set (nothing of it when the dictionary would
     // not change, see stage_dictionary_rewrite), and reports. True when the dictionary was rewritten;
     // false when it was not, or when the dialog was cancelled (nothing done).
-    bool rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite);
+    // `brought_folder`, when given, is made with the set of a run that changes the dictionary.
+    bool rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite, const std::string& brought_folder = {});
 
     Form2Members& form_;
     CompoundTables& composes;

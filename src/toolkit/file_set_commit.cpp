@@ -193,6 +193,14 @@ bool FileSetCommit::stage_changed(std::string_view path, std::string_view bytes)
     return true;
 }
 
+void FileSetCommit::bring_folder(std::string_view path) {
+    std::string relative = relative_of(path);
+    if (!under_root(relative)) throw Failure(std::string("dossier hors du dossier de la sauvegarde"_w), std::string(path));
+    files_.refuse_links_below(root_, path);
+    const std::lock_guard lock(mutex_);
+    brought_.push_back(std::move(relative));
+}
+
 void FileSetCommit::commit() {
     // The files aside of slots left empty (discarded, or whose write failed) go, and the others close
     // up, so that the i-th line of the list names the i-th file aside. Renames in the folder aside take
@@ -224,13 +232,16 @@ void FileSetCommit::commit() {
     // Their names are written aside first, so that a kill before the list stands has them removed too.
     std::vector<std::string> missing;  // from the root, shallowest first
     std::set<std::string, std::less<>> seen;
-    for (const std::string& target : targets_) {
-        for (std::size_t slash = target.find('/'); slash != std::string::npos; slash = target.find('/', slash + 1)) {
-            std::string folder = target.substr(0, slash);
+    const auto note_missing = [&](const std::string& path) {
+        for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+            std::string folder = path.substr(0, slash);
             if (!seen.insert(folder).second) continue;
             if (!files_.folder_exists(root_ + "/" + folder)) missing.push_back(std::move(folder));
         }
-    }
+    };
+    for (const std::string& target : targets_) note_missing(target);
+    // A brought folder is met as the folder of a file in it would be.
+    for (const std::string& folder : brought_) note_missing(folder + "/");
     std::vector<std::string> made;
     try {
         if (!missing.empty()) {

@@ -51,6 +51,10 @@ public:
         const std::lock_guard lock(mutex_);
         return targets_.size();
     }
+    // Makes the folder `path` (under the root, as stage() says) with the set's files, even when none of
+    // them lies in it: made before the set is decided, as the folders of the files are, so that a full
+    // disk or a kill before the decision leaves no empty folder of it. A set with no file makes none.
+    void bring_folder(std::string_view path);
     // Takes back the latest file staged for `path` (nothing when none is): it has no part in the set.
     void discard(std::string_view path);
     // The file that holds the bytes `path` takes at the commit: its latest file aside, or `path` itself
@@ -82,6 +86,7 @@ private:
     std::string root_;
     std::string folder_;                // the folder of the files aside
     std::vector<std::string> targets_;  // paths from the root, in staging order ("" for a slot left empty)
+    std::vector<std::string> brought_;  // folders from the root that bring_folder named
     std::unordered_map<std::string, std::size_t> latest_;  // folded path from the root: its latest file aside
     mutable std::mutex mutex_;          // guards writer_'s making, targets_ and latest_
     std::optional<FolderWriter> writer_;  // made with the folder aside, at the first file

@@ -220,6 +220,8 @@ TEST_F(FileSetCommitTest, AFullDiskAtAnyWriteLeavesTheOldSetAndNoFolderOfTheNewO
             set.stage("d:/SORVEN_TT/a.txt", "a premier");
             set.stage("d:/SORVEN_TT/LEXINDEX/SOUS/a.txt", "index");
             set.stage("d:/SORVEN_TT/A.txt", "a nouveau");
+            // A folder the set brings with no file of its own in it.
+            set.bring_folder("d:/SORVEN_TT/VIDE/FUS");
             EXPECT_EQ(files.read_file(set.pending_file("d:/SORVEN_TT/a.txt")), "a nouveau");
             set.commit();
         } catch (const Failure& f) {
@@ -228,14 +230,17 @@ TEST_F(FileSetCommitTest, AFullDiskAtAnyWriteLeavesTheOldSetAndNoFolderOfTheNewO
         if (failure.empty()) {
             EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
             EXPECT_EQ(read("SORVEN_TT/LEXINDEX/SOUS/a.txt"), "index");
+            EXPECT_TRUE(fs::is_directory(root_ / "SORVEN_TT/VIDE/FUS"));
             EXPECT_GT(n, 3u);
             break;
         }
         EXPECT_NE(failure.find("disque plein"), std::string::npos) << failure;
         EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
         EXPECT_FALSE(fs::exists(root_ / "SORVEN_TT/LEXINDEX"));
+        EXPECT_FALSE(fs::exists(root_ / "SORVEN_TT/VIDE"));
         EXPECT_FALSE(aside_left());
         fs::remove_all(root_ / "SORVEN_TT/LEXINDEX");
+        fs::remove_all(root_ / "SORVEN_TT/VIDE");
     }
 }
 

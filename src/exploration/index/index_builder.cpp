@@ -77,6 +77,11 @@ std::vector<std::string> build_exploration_index(const FileSystem& files, const 
         if (saves_back) remove_failed_build(files, dossier_index, removal);
         throw;
     }
+    try {
+        forget_carried_saves(files, dossier_index);
+    } catch (const Failure&) {
+        // The index is in place with its saves; the next start drops the note.
+    }
     if (old) removal.remove({std::move(*old)});
     return left_out;
 }

@@ -26,6 +26,12 @@ std::string hidden_beside(std::string_view dossier_index, std::string_view suffi
 
 std::string complete_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".complet"); }
 
+// An empty folder beside the index while the saves of the index in place are being carried into the
+// one built (a folder, made in one step: a file would leave its temporary behind a kill): the saves of a
+// partial folder go back to the index in place only then. Without it, a partial folder's saves are the
+// empty ones its build made, which no index had before.
+std::string saves_carried_note(std::string_view dossier_index) { return hidden_beside(dossier_index, ".sauvegardes-portees"); }
+
 // A folder set aside, without its number.
 std::string aside_prefix(std::string_view dossier_index) { return hidden_beside(dossier_index, aside_infix); }
 
@@ -51,6 +57,8 @@ void give_saves(const FileSystem& files, std::string_view from, std::string_view
 
 void carry_saves(const FileSystem& files, std::string_view dossier_index, std::string_view built) {
     if (!files.folder_exists(path_in(dossier_index, saves_folder))) return;
+    // Noted before anything moves: a run stopped from here on has the saves handed back.
+    files.create_folder(saves_carried_note(dossier_index));
     files.remove_folder(path_in(built, saves_folder));
     give_saves(files, dossier_index, built);
 }
@@ -78,7 +86,15 @@ std::string set_index_folder_aside(const FileSystem& files, std::string_view fol
 }
 
 void hand_back_saves(const FileSystem& files, std::string_view dossier_index) {
+    const std::string note = saves_carried_note(dossier_index);
+    if (!files.own_folder_exists(note)) return;
     give_saves(files, partial_index_folder(dossier_index), dossier_index);
+    files.remove_folder(note);
+}
+
+void forget_carried_saves(const FileSystem& files, std::string_view dossier_index) {
+    // Looked at without following a link: a link under the note's name is refused, never removed through.
+    if (files.own_folder_exists(saves_carried_note(dossier_index))) files.remove_folder(saves_carried_note(dossier_index));
 }
 
 std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::string_view dossier_index) {
@@ -106,6 +122,8 @@ std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::st
         hand_back_saves(files, dossier_index);
         set_index_folder_aside(files, partial, dossier_index);
     }
+    // The saves were handed back, or the index that holds them has the name.
+    forget_carried_saves(files, dossier_index);
 
     std::vector<std::string> aside;
     for (const FolderEntry& entry : files.list(parent))
@@ -185,8 +203,10 @@ void settle_before_opening(const FileSystem& files, std::string_view dossier_ind
 void remove_failed_build(const FileSystem& files, std::string_view dossier_index, FolderRemoval& removal) {
     const std::string partial = partial_index_folder(dossier_index);
     const std::optional<std::filesystem::path> native = files.resolve(partial);
-    if (!native || remove_folder_within(native->parent_path(), native->filename().string())) return;
     try {
+        // Called once the saves are back in the index in place (or never left it).
+        forget_carried_saves(files, dossier_index);
+        if (!native || remove_folder_within(native->parent_path(), native->filename().string())) return;
         removal.remove({set_index_folder_aside(files, partial, dossier_index)});
     } catch (const Failure&) {
         // The failure that stopped the build is the one to report; the next start settles the rest.

@@ -38,7 +38,8 @@ inline constexpr std::string_view saves_folder = index_files::saves;
 // Moves the saves folder of the index `dossier_index` into the complete index `built` (its partial
 // folder), whose own saves folders, made empty by the build, go first: done before `built` takes the
 // name, so that at every moment the saves are in the old index or in the new one. Nothing moves when
-// the index in place has no saves folder.
+// the index in place has no saves folder. Before moving them, leaves a note beside the index, which
+// hand_back_saves reads and forget_carried_saves drops.
 void carry_saves(const FileSystem& files, std::string_view dossier_index, std::string_view built);
 
 // Settles what a run stopped midway (a kill, a power cut) left beside `dossier_index`: a complete
@@ -57,8 +58,13 @@ std::optional<std::string> put_index_in_place(const FileSystem& files, std::stri
 std::string set_index_folder_aside(const FileSystem& files, std::string_view folder, std::string_view dossier_index);
 
 // The saves folder of the partial folder of `dossier_index` goes back to the index in place, when that
-// one has none.
+// one has none and carry_saves moved it there: the empty saves folders a build made are never handed
+// to an index that had none.
 void hand_back_saves(const FileSystem& files, std::string_view dossier_index);
+
+// Drops the note carry_saves leaves beside `dossier_index` once the saves are where they stay (in the
+// index that took the name, or handed back).
+void forget_carried_saves(const FileSystem& files, std::string_view dossier_index);
 
 // Removes folders set aside without anyone waiting for them. With `remover`, the workbench's own program
 // (Services::own_program), each call of remove() starts it apart (start_detached) with

@@ -86,6 +86,37 @@ TEST(IndexReplacement, SettlesWhatAStoppedRunLeft) {
     }
 }
 
+// A build stopped midway: the saves of the partial folder go back to the index in place when they are
+// the ones carried out of it, never when they are the empty folders the build made for an index that
+// had none; and what the carry noted is gone once settled.
+TEST(IndexReplacement, AStoppedBuildHandsBackOnlyTheSavesItCarried) {
+    const fs::path root = scratch_root();
+    const FileSystem files{DriveTable()};
+    const std::string index = (root / "I").string();
+    const std::string partial = (root / ".I.partiel").string();
+    for (const bool old_had_saves : {false, true}) {
+        SCOPED_TRACE(old_had_saves);
+        fs::remove_all(root);
+        write_bytes(root / "I/qui.txt", "ancien");
+        if (old_had_saves) write_bytes(root / "I/SAUVEGARDES/CONCORDANCES/c.txt", "concordance");
+        write_bytes(root / ".I.partiel/qui.txt", "nouveau");
+        fs::create_directories(root / ".I.partiel/SAUVEGARDES/CONCORDANCES");
+        fs::create_directories(root / ".I.partiel/SAUVEGARDES/DISTRIBUTIONS");
+        carry_saves(files, index, partial);  // the last step before the new index takes the name
+
+        FolderRemoval removal(files);
+        removal.remove(settle_index_leftovers(files, index));
+        removal.wait();
+        EXPECT_EQ(read_bytes(root / "I/qui.txt"), "ancien");
+        if (old_had_saves)
+            EXPECT_EQ(contents_under(root / "I/SAUVEGARDES"),
+                      (std::map<std::string, std::string>{{"CONCORDANCES", "/"}, {"CONCORDANCES/c.txt", "concordance"}}));
+        else
+            EXPECT_FALSE(fs::exists(root / "I/SAUVEGARDES"));
+        EXPECT_EQ(names_in(root), std::set<std::string>{"I"});
+    }
+}
+
 // The new index takes the name; the old one goes aside under a number that no folder aside has yet
 // (one may still be being removed by a process that has ended its windows).
 TEST(IndexReplacement, TheNewIndexTakesTheNameAndTheOldGoesAside) {
