@@ -58,7 +58,7 @@ void DictionaryMaintenance::smn_flx_Click() {
     const auto chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const InflectorOutput out = inflect_list(tables, read_user_text(files, *chosen), *chosen);
+    const InflectorOutput out = inflect_list(tables, read_user_items(files, *chosen), *chosen);
 
     // The pair is one result beside the list: a later run writes its own pair beside it under one suffix
     // ("_2" ...), never over it, and both files appear together or neither does.
@@ -85,7 +85,7 @@ void DictionaryMaintenance::smn_ifs_Click() {
     if (!chosen) return;
     const auto heure_debut = services.clock.monotonic();
     form_.chemin_fichier = *chosen;
-    const std::string contributions = read_user_text(services.files, *chosen);
+    const std::string contributions = read_user_items(services.files, *chosen);
     DictionaryWritten written;
     const IntegrationCounts counts = integrate_into_resource_dictionary(services.files, form_.resource_path(),
                                                                         texte_horodatage, contributions, written);
@@ -102,7 +102,7 @@ void DictionaryMaintenance::smn_icp_Click() {
     const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string sequences = read_user_text(services.files, *chosen);
+    const std::string sequences = read_user_items(services.files, *chosen);
     const CompoundIntegrationResult result =
         integrate_compounds(services.files, form_.resource_path(), texte_horodatage, *chosen, sequences, composes);
 

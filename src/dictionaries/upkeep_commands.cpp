@@ -83,7 +83,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     const auto chosen = services.dialogs.open_file(contributions_title, text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string contributions = read_user_text(files, *chosen);
+    const std::string contributions = read_user_items(files, *chosen);
     const std::string folder = corpus_dictionary_folder(*chosen);
     DictionarySet set(files, std::string(folder_of(folder)), form_.resource_path());
     const bool existed = files.folder_exists(folder);
@@ -118,7 +118,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     const auto chosen = services.dialogs.open_file(title, text_filter);
     if (!chosen) return false;
     form_.chemin_fichier = *chosen;
-    const std::string input = read_user_text(files, *chosen);
+    const std::string input = read_user_items(files, *chosen);
     DictionarySet set(files, form_.resource_path());
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const DictionaryRewrite result = rewrite(dico, input);
@@ -238,7 +238,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const auto heure_debut = services.clock.monotonic();
-    const std::string orphans = orphan_lemmas(frequencies, *filtrage, read_user_text(files, *chosen), *chosen);
+    const std::string orphans = orphan_lemmas(frequencies, *filtrage, read_user_items(files, *chosen), *chosen);
     // A second run beside the first keeps the earlier report, named "_2".
     const std::string written = unused_path(files, orphan_file_path(*chosen));
     files.write_file(written, orphans);
@@ -255,7 +255,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     const FileSystem& files = services.files;
     const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
     if (!chosen) return;
-    const std::string sequences = read_user_text(files, *chosen);
+    const std::string sequences = read_user_items(files, *chosen);
     // The corpus's sequences go into a copy: the window's tables keep the dictionary as it stands.
     std::string refused;
     const CompoundTables tables = corpus_compound_tables(composes, sequences, *chosen, refused);
@@ -319,7 +319,7 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     CharsetTally read;
-    const std::string list = read_user_text(files, *chosen, &read);
+    const std::string list = read_user_items(files, *chosen, &read);
 
     // The window's tables take the deletion once the files have: a run that fails leaves both as they were.
     CompoundTables tables = composes;
@@ -448,7 +448,7 @@ void DictionaryUpkeep::smn_extrafo_Click() {
     const auto chosen = services.dialogs.open_file("Localiser le fichier de filtrage", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string list = read_user_text(services.files, *chosen);
+    const std::string list = read_user_items(services.files, *chosen);
     const std::string text =
         analyses_of_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_), list);
     // Named as "Extraction lemmes + formes" names its file but for the case, which file names ignore:

@@ -1,6 +1,9 @@
 #include "toolkit/user_text.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -42,6 +45,29 @@ std::vector<std::string> read_user_lines(const FileSystem& files, std::string_vi
     std::vector<std::string_view> views;
     split_lines(text, views);
     return {views.begin(), views.end()};
+}
+
+std::string trimmed_item_column(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view line = text.substr(0, end);
+        const std::size_t tab = std::min(line.find('\t'), line.size());
+        out += trim_typed_blanks(line.substr(0, tab));
+        out += line.substr(tab);
+        // The line end as it was: CR LF, a lone CR or a lone LF.
+        std::size_t next = end;
+        if (next < text.size() && text[next] == '\r') ++next;
+        if (next < text.size() && text[next] == '\n') ++next;
+        out += text.substr(end, next - end);
+        text.remove_prefix(next);
+    }
+    return out;
+}
+
+std::string read_user_items(const FileSystem& files, std::string_view path, CharsetTally* tally) {
+    return trimmed_item_column(read_user_text(files, path, tally));
 }
 
 }  // namespace vd

@@ -43,4 +43,11 @@ std::string read_user_text(const FileSystem& files, std::string_view path, Chars
 // Its lines, cut as FileSystem::read_lines cuts them.
 std::vector<std::string> read_user_lines(const FileSystem& files, std::string_view path, CharsetTally* tally = nullptr);
 
+// `text`, a list or item file whose lines are "item" or "item TAB ...", with each item (a whole line
+// without a TAB, else what stands before the first TAB) trimmed of the typed blanks at its ends. What
+// follows the TAB, the blanks inside an item (a compound's) and the line ends stay as they were.
+std::string trimmed_item_column(std::string_view text);
+// The file at `path` read as read_user_text reads it, its item column trimmed.
+std::string read_user_items(const FileSystem& files, std::string_view path, CharsetTally* tally = nullptr);
+
 }  // namespace vd

@@ -85,3 +85,30 @@ TEST(UserText, AFileInUtf16IsRefusedWithWhatToDo) {
         EXPECT_EQ(tally.utf8 + tally.windows_1252, 0);
     }
 }
+
+// Blanks typed around an item (before its TAB, or around a line without one) are not part of it; the rest
+// of the line, a compound's inner blanks and each line end stay as they were.
+TEST(UserText, ItemColumnTrimmedAtItsEndsOnly) {
+    const std::string nbsp = "\xA0";
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"  chanter \tV1 \r\n", "chanter\tV1 \r\n"},
+        {nbsp + "pomme de terre" + nbsp + "\tNOM\n", "pomme de terre\tNOM\n"},
+        {" seul \r suite\t x \n\n", "seul\rsuite\t x \n\n"},
+        {" \t reste", "\t reste"},
+        {"dernier  ", "dernier"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trimmed_item_column(c.text), c.expected) << c.text;
+}
+
+TEST(UserText, ItemsFileReadInItsSetWithItsItemsTrimmed) {
+    const fs::path root = test::fresh_scratch("user_items");
+    const FileSystem files{DriveTable{}};
+    const std::string path = (root / "LISTE.txt").string();
+    test::write_bytes(root / "LISTE.txt", " \xC3\xA9t\xC3\xA9 \tNOM\r\n");
+    CharsetTally tally;
+    EXPECT_EQ(read_user_items(files, path, &tally), "\xE9t\xE9\tNOM\r\n");
+    EXPECT_EQ(tally.utf8, 1);
+}
