@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 
@@ -53,9 +54,9 @@ std::string trimmed_item_column(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
         const std::string_view line = text.substr(0, end);
-        const std::size_t tab = std::min(line.find('\t'), line.size());
-        out += trim_typed_blanks(line.substr(0, tab));
-        out += line.substr(tab);
+        const std::string_view item = before_tab(line);
+        out += trim_typed_blanks(item);
+        out += line.substr(item.size());
         // The line end as it was: CR LF, a lone CR or a lone LF.
         std::size_t next = end;
         if (next < text.size() && text[next] == '\r') ++next;
