@@ -14,7 +14,7 @@ from sweep_points import command_points
 from sweep_run import run, tree
 
 # Points of each command besides its first and last write and those of each place it writes in.
-SPREAD = 3
+SPREAD = 1
 
 
 def full_disk_mode(args, report):

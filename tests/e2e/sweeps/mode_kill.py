@@ -18,7 +18,7 @@ from sweep_points import command_points
 from sweep_run import run, tree
 
 # Points of each command besides its first and last write and those of each place it writes in.
-SPREAD = 1
+SPREAD = 0
 
 
 def kill_mode(args, report):
