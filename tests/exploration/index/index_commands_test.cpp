@@ -257,7 +257,7 @@ TEST_F(OpeningCommands, AnIncompleteIndexOrOneOfAnotherVersionStopsTheOpening) {
 }
 
 // "Indexer" killed after it moved the saved results into the index it built, before the swap: the index
-// in place lacks its SAUVEGARDES folder. "&Ouvrir" hands it back from the hidden folder, opens the index,
+// in place lacks its SAUVEGARDES folder, and the note of the carried saves stands beside it. "&Ouvrir" hands it back from the hidden folder, opens the index,
 // and the hidden folder goes.
 TEST_F(OpeningCommands, OpeningSettlesWhatAKilledIndexerLeft) {
     const fs::path corpus_folder = root_ / "d/CORPUS";
@@ -266,6 +266,8 @@ TEST_F(OpeningCommands, OpeningSettlesWhatAKilledIndexerLeft) {
     fs::remove_all(built / "SAUVEGARDES");
     fs::rename(index_folder() / "SAUVEGARDES", built / "SAUVEGARDES");
     write_bytes(built / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt", "concordance\r\n");
+    // The note "Indexer" makes before it carries the saves away, which tells the saves are the index's own.
+    fs::create_directory(corpus_folder / ".LISTE_VRDN_INDEX.sauvegardes-portees");
     open();
     EXPECT_FALSE(app_->ended());
     EXPECT_TRUE(dialogs_.messages().empty());
