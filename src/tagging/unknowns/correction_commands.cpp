@@ -114,13 +114,18 @@ void CorrectionCommands::smn_cormam_Click() {
     const WordByWordCorrection done = correct_word_by_word(services.files, services.clock, *corrections,
                                                            list->dossier_liste, list->tab_liste, &read);
     // The box names the rewritten texts and where they are kept as they were, or says nothing was written.
-    std::string message = std::string("Terminé. "_w) + count_text(done.corrections, "correction.", "corrections.") + "\r\n";
-    if (done.backup.empty())
+    std::string message("Terminé. "_w);
+    message += count_text(done.corrections, "correction.", "corrections.");
+    message += "\r\n";
+    if (done.backup.empty()) {
         message += "Les textes n'ont pas changé : rien n'a été écrit."_w;
-    else
-        message += written_in_folder(services.files, list->dossier_liste + "/SORVEN_TT") +
-                   std::string(" ; textes précédents gardés dans "_w) + shown_path(services.files, done.backup);
-    services.dialogs.message(message + read.note(SourceCharset::windows_1252));
+    } else {
+        message += written_in_folder(services.files, list->dossier_liste + "/SORVEN_TT");
+        message += " ; textes précédents gardés dans "_w;
+        message += shown_path(services.files, done.backup);
+    }
+    message += read.note(SourceCharset::windows_1252);
+    services.dialogs.message(message);
 }
 
 void CorrectionCommands::smn_F1L_Click() {
