@@ -106,16 +106,22 @@ void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
         fuzz::check(!line.empty() && line.find('\t') == std::string_view::npos, "the line has no TAB");
         return;
     }
+    const fs::path backups = corpus / "SORVEN_TT" / "AVANT_CORMAM";
+    if (count == 0) {
+        // Nothing to correct: nothing is written, not even a backup.
+        fuzz::check(!fs::exists(backups), "no backup when nothing is corrected");
+        fuzz::check(fuzz::file_bytes(corpus / "SORVEN_TT" / "t.txt") == input, "the text as it was");
+        return;
+    }
     fs::path backup;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus / "SORVEN_TT" / "AVANT_CORMAM"))
+    for (const auto& entry : fs::recursive_directory_iterator(backups))
         if (entry.path().filename() == "t.txt") backup = entry.path();
     fuzz::check(!backup.empty() && fuzz::file_bytes(backup) == input, "the text is backed up as it was");
     const std::string corrected = fuzz::file_bytes(corpus / "SORVEN_TT" / "t.txt");
     const std::vector<std::string_view> before = fuzz::lines_of(input);
     const std::vector<std::string_view> after = fuzz::lines_of(corrected);
     fuzz::check(after.size() == before.size(), "a line for each line");
-    fuzz::check(count >= 0, "a number of tokens corrected");
-    if (count == 0) fuzz::check(after == before, "nothing corrected, every line as it was");
+    fuzz::check(count > 0, "a number of tokens corrected");
 }
 
 void recut(const fuzz::ScratchFolder& scratch, std::string_view input) {

@@ -134,7 +134,8 @@ void IndexCommands::smn_idx_Click() {
     task.hide();
     // The last box names the index folder written, as every command's does.
     const std::string written = "\r\n" + written_in_folder(services.files, dossier_index);
-    std::string done = std::string("Indexation terminée en "_w) + DUREE_ECOULEE(services.clock, heure_debut);
+    std::string done("Indexation terminée en "_w);
+    done += DUREE_ECOULEE(services.clock, heure_debut);
     if (left_out.empty()) done += written;
     services.dialogs.message(done);
     // The names past the tenth have no file in the index: said, rather than lost without a word.
