@@ -392,11 +392,17 @@ void ImportCommands::smn_lsl_Click() {
     const std::optional<std::string> source = choose_file(total_file_title);
     if (!source) return;
     const FileSystem& files = services.files;
-    SourceCharset charset = SourceCharset::utf8;
-    ConversionLosses losses;
+    TeiSourceRead read;
     const std::vector<std::string> debates =
-        import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table), &charset, &losses);
-    const std::string note = conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses);
+        import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table), &read);
+    // A file read in part as Windows-1252 (debates joined, each piece in its set) is said apart, with the
+    // UTF-8 sequences such a piece held.
+    const bool whole_1252 = read.charset == SourceCharset::windows_1252 && !read.mixed;
+    std::string note = conversion_note(whole_1252 ? 1 : 0, "Windows-1252", read.losses, read.mixed ? 1 : 0);
+    if (read.sequences_read_as_windows_1252 > 0) {
+        note += "\r\n";
+        append_sequences_read_as_windows_1252(note, read.sequences_read_as_windows_1252);
+    }
     if (debates.empty()) {
         // An empty list would replace the corpus's own: nothing is written, and the user is told why.
         services.dialogs.message(std::string("Aucun débat (<TEI>) dans "_w) + shown_path(files, *source) +

@@ -137,6 +137,21 @@ TEST_F(SourceImportCommandsTest, TeiDebatesNeedTheSpeakerTableAndWriteNothingWhe
     EXPECT_EQ(disk("d/TEI/ARCHIVE_BRUT/1.txt"),
               "<VRDN_ATTR DATE=1992 THEME=Sante LOCUTEUR=B parti=DEM >\r\nOui. \r\n");
 
+    // Two debates joined, a UTF-8 one before a longer Windows-1252 one, each with its declaration: each is
+    // read in its set, the speaker of the first keeps its letters and its party, and the box says the file
+    // was read in part in Windows-1252, and what UTF-8 such a piece held.
+    settings(from_utf8("table_locuteurs=ŽILKOVÁ:SD\n"));
+    const std::string debate = "<TEI><title>2019</title><argument><p>Économie</p></argument><u who=\"ŽILKOVÁ\">";
+    write("d/JOINT/debats.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<c>" + debate + "Déjà.</u></TEI></c>\n" +
+                                    from_utf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<c>" + debate +
+                                              "L'été s'achève à peine, déjà l'automne : CAUSÉ\xC2\xA0!</u></TEI></c>\n"));
+    dialogs_.choose_file("d:/JOINT/debats.xml");
+    EXPECT_EQ(run(&ImportCommands::smn_lsl_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + to_utf8(shown_path(files, "d:/JOINT")) +
+                                  " : ARCHIVE_BRUT/1.txt, ARCHIVE_BRUT/2.txt, REPERTOIRE.txt\r\n1 fichier lu en partie en "
+                                  "Windows-1252\r\n1 séquence UTF-8 valide lue en Windows-1252");
+    EXPECT_EQ(disk("d/JOINT/ARCHIVE_BRUT/1.txt"), from_utf8("<VRDN_ATTR DATE=2019 THEME=Économie LOCUTEUR=ŽILKOVÁ parti=SD >\r\nDéjà. \r\n"));
+
     // A file without a debate writes nothing: an empty list would replace the corpus's own.
     write("d/TEI/vide.xml", "<c>Rien.</c>\r\n");
     dialogs_.choose_file("d:/TEI/vide.xml");
