@@ -20,6 +20,7 @@
 #include "toolkit/ordered_pool.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/progress_bar.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -307,14 +308,28 @@ void ImportCommands::smn_acr_Click() {
 void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
     const FileSystem& files = form_.services.files;
-    const MetadataTablesReport report = import_metadata_tables(files, form_.dossier_liste, form_.tab_liste);
+    const std::string& corpus = form_.dossier_liste;
+    // What the list choice completed of a killed run's set, with the raw texts that set replaced.
+    const std::string completed =
+        completed_earlier_ == 0 ? std::string()
+                                : completed_import_lines(files, static_cast<std::int64_t>(completed_earlier_), completed_set_,
+                                                         corpus, "ARCHIVE_BRUT/" + std::string(metadata_tables_backups),
+                                                         raw_texts_replaced);
+    MetadataTablesReport report;
+    try {
+        report = import_metadata_tables(files, corpus, form_.tab_liste, HORODATAGE(form_.services.clock));
+    } catch (const Failure& failure) {
+        if (completed.empty()) throw;
+        // The box says what the completion wrote with the failure, never that nothing was written.
+        std::string what = failure.what_failed();
+        if (what.ends_with(nothing_written)) what.resize(what.size() - nothing_written.size());
+        form_.services.dialogs.message(failure_text(files, Failure(what, failure.file(), failure.line())) + completed);
+        return;
+    }
     std::string message("Terminé"_w);
-    if (completed_earlier_ > 0)
-        message += completed_import_line(files, static_cast<std::int64_t>(completed_earlier_), form_.dossier_liste);
+    message += completed;
     if (report.written > 0) {
-        message += "\r\n";
-        message += written_in_folder(files, form_.dossier_liste,
-                                     {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
+        message += metadata_tables_end_message(files, corpus, report);
     } else if (completed_earlier_ == 0) {
         // The same tables imported again: the corpus holds every file already, and none is rewritten.
         message += "\r\n";
