@@ -411,6 +411,8 @@ TEST_F(SourceImportCommandsTest, AKilledEuropresseCompletedSaysWhatItReplaced) {
         ASSERT_EQ(renames, -1) << "no rename of a decided set met";
         decided = fs::exists(root_ / "d/PRESSE/.virdalon-ensemble/LISTE.txt");
     }
+    // One thread: the box is what is tested, not the writing thread.
+    settings("fils_de_calcul=1\n");
     dialogs_.choose_file("d:/PRESSE/liste.txt");
     run(&ImportCommands::smn_eur_Click);
     const std::string message = last_message();
