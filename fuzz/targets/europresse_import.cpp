@@ -7,8 +7,10 @@
 // journal line gives the same journal with blanks or no-break spaces around it, spelt as the file name
 // spells it, and holds no soft hyphen. The input's first line as the body of articles saved in UTF-8
 // and in Windows-1252 (its soft hyphens written as references there), joined in one export file with or
-// without a line end between them, gives one article text; as a short article of a UTF-8 export, it is
-// read in the set of its export piece.
+// without a line end between them or with a blank line, gives one article text; as a short article of a
+// UTF-8 export, it is read in the set of its export piece. An export saved in UTF-16 joined before or
+// after a UTF-8 one is named in the log and counted with its articles, never dropped, and the UTF-8
+// export beside it is read.
 
 #include "corpus_tools/europresse_heading.h"
 #include "corpus_tools/europresse_import.h"
@@ -76,23 +78,27 @@ VD_FUZZ_ENTRY(europresse_import) {
         return 0;
     }
 
-    fuzz::check(counts.skipped <= exports && counts.skipped_utf16 <= counts.skipped, "skipped exports counted once");
-    fuzz::check(counts.articles > 0 || counts.skipped == exports, "an export that gives no article is skipped");
+    fuzz::check(counts.skipped <= exports, "skipped exports counted once");
+    fuzz::check(counts.articles > 0 || counts.skipped + counts.utf16_exports >= exports,
+                "an export that gives no article is skipped, or named as UTF-16");
     std::vector<std::string_view> lines;
     const std::string log = files.read_file(corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
     split_lines(log, lines);
-    std::int64_t named = 0, windows_1252 = 0, lossy = 0, dates = 0;
+    std::int64_t named = 0, utf16 = 0, windows_1252 = 0, lossy = 0, dates = 0;
     for (const std::string_view line : lines) {
         if (line.ends_with("\tpb_date")) ++dates;
         if (!line.starts_with("ARCHIVE/1/")) continue;
         const std::string_view why = line.substr(line.find('\t') + 1);
-        if (why.starts_with("pb_")) ++named;
+        if (why.starts_with("pb_utf16 : ")) ++utf16;
+        else if (why.starts_with("pb_")) ++named;
         else if (why.starts_with("lu en Windows-1252") ||
                  (why.starts_with("article") && why.find(" en Windows-1252") != std::string_view::npos))
             ++windows_1252;
         else ++lossy;
     }
     fuzz::check(named == counts.skipped, "every skipped export is named in the log");
+    fuzz::check(utf16 == counts.utf16_exports && counts.utf16_articles >= 0,
+                "every export in UTF-16 is named in the log, with its articles");
     fuzz::check(dates == counts.date_problems, "every article whose date is not read is counted and logged");
     // Each article is read in one set: an export with articles read in Windows-1252 is named once, what
     // the UTF-8 ones lost or held as stray bytes counted.
@@ -134,19 +140,40 @@ VD_FUZZ_ENTRY(europresse_import) {
         const auto article = [](std::string_view text) {
             return "Le Soir\r\nMonde, jeudi 5 mars 2013\r\n" + std::string(text) + "\r\n*/ conventions.\r\n";
         };
-        std::string utf8_export = to_utf8("Titre\r\n" + article(body));
-        for (const bool glued : {false, true}) {
-            if (glued) utf8_export.resize(utf8_export.size() - 2);
+        const std::string utf8_export = to_utf8("Titre\r\n" + article(body));
+        // Joined with a line end between them, glued (the first export ends without one), or with a
+        // blank line between them, before the title line the database writes.
+        const std::string joins[] = {utf8_export + "Titre\r\n", utf8_export.substr(0, utf8_export.size() - 2) + "Titre\r\n",
+                                     utf8_export + "\r\nEuropresse.com - R\xE9sultats de recherche\r\n\r\n"};
+        for (const std::string& joined_start : joins) {
             fs::remove_all(corpus);
             fs::create_directories(corpus + "/ARCHIVE/1");
-            files.write_file(corpus + "/ARCHIVE/1/1.txt",
-                             utf8_export + "Titre\r\n" + article(referenced) + "\r\nid\r\n" + article(referenced));
+            files.write_file(corpus + "/ARCHIVE/1/1.txt", joined_start + article(referenced) + "\r\nid\r\n" + article(referenced));
             const EuropresseCounts joined = import_europresse(files, corpus, months, "240101_1200");
             fuzz::check(joined.articles == 3, "a joined export gives the articles of both");
             const std::string first = files.read_file(corpus + "/ARTICLES/1.txt");
             fuzz::check(first == files.read_file(corpus + "/ARTICLES/2.txt") &&
                             first == files.read_file(corpus + "/ARTICLES/3.txt"),
                         "each export joined in one file is read in its own set");
+        }
+        // The same UTF-8 export joined with one saved as "Unicode" (its letters below U+0100, as French
+        // text's are), before or after it: the UTF-8 article is read, the UTF-16 ones named and counted.
+        std::string utf16 = "\xFF\xFE";
+        bool latin_1 = true;
+        for (const char c : "Titre\r\n" + article(body) + "\r\nid\r\n" + article(body)) {
+            const char32_t code = to_unicode(c);
+            latin_1 = latin_1 && code < 0x100 && c != '\0';
+            utf16 += static_cast<char>(code & 0xFF);
+            utf16 += static_cast<char>(code >> 8);
+        }
+        for (const bool utf16_first : {false, true}) {
+            if (!latin_1) break;
+            fs::remove_all(corpus);
+            fs::create_directories(corpus + "/ARCHIVE/1");
+            files.write_file(corpus + "/ARCHIVE/1/1.txt", utf16_first ? utf16 + utf8_export : utf8_export + utf16);
+            const EuropresseCounts joined = import_europresse(files, corpus, months, "240101_1200");
+            fuzz::check(joined.articles == 1 && joined.utf16_exports == 1 && joined.utf16_articles == 2,
+                        "an export in UTF-16 joined to another is named with its articles, the other read");
         }
     }
 

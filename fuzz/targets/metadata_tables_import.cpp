@@ -2,7 +2,8 @@
 // a NUL byte, the page of image 1 and, after a second one, the page of image 2, imported into a corpus
 // folder in a scratch folder. The table is rewritten with CR LF line ends (a second pass changes nothing
 // in a table of LF or CR LF lines); every row gives its list line, a raw text opened by a header of one
-// attribute a field (at most seven) and made of CR LF lines without an empty one, and a head file.
+// attribute a field (at most seven) and made of CR LF lines without an empty one, and a head file. Run
+// again with the two pages swapped, every raw text that changes is kept first, with its earlier bytes.
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ VD_FUZZ_ENTRY(metadata_tables_import) {
     files.write_file(corpus + "/METAS/PC01.txt", parts[0]);
     files.write_file(corpus + "/ARCHIVE/PC01/PC01_1.htm", parts[1]);
     files.write_file(corpus + "/ARCHIVE/PC01/PC01_2.htm", parts[2]);
-    import_metadata_tables(files, corpus, {"PC01"});
+    import_metadata_tables(files, corpus, {"PC01"}, "20240101_120000");
 
     fuzz::check(files.read_file(corpus + "/METAS/PC01.txt") == table, "the table is rewritten with CR LF line ends");
     const std::vector<std::string> list = files.read_lines(corpus + "/REPERTOIRE_NEW.txt");
@@ -88,5 +89,27 @@ VD_FUZZ_ENTRY(metadata_tables_import) {
     }
     for (const std::string& missing : files.read_lines(corpus + "/FICHIERS_ABSENTS.txt"))
         fuzz::check(missing.ends_with(".htm"), "a missing page is named by its path");
+
+    // Run again with the two pages swapped: every raw text that changes keeps its earlier bytes in the
+    // backup the report names, and no other is kept.
+    std::vector<std::string> earlier;
+    for (std::size_t k = 1; k <= rows.size(); ++k)
+        earlier.push_back(files.read_file(corpus + "/ARCHIVE_BRUT/PC01_" + std::to_string(k) + ".txt"));
+    files.write_file(corpus + "/ARCHIVE/PC01/PC01_1.htm", parts[2]);
+    files.write_file(corpus + "/ARCHIVE/PC01/PC01_2.htm", parts[1]);
+    const MetadataTablesReport again = import_metadata_tables(files, corpus, {"PC01"}, "20240101_120001");
+    std::int64_t changed = 0;
+    for (std::size_t k = 1; k <= rows.size(); ++k) {
+        const std::string name = "PC01_" + std::to_string(k) + ".txt";
+        const bool kept = !again.backup_folder.empty() && files.file_exists(again.backup_folder + "/" + name);
+        if (files.read_file(corpus + "/ARCHIVE_BRUT/" + name) == earlier[k - 1]) {
+            fuzz::check(!kept, "a raw text that does not change is not kept");
+            continue;
+        }
+        ++changed;
+        fuzz::check(kept && files.read_file(again.backup_folder + "/" + name) == earlier[k - 1],
+                    "a raw text replaced keeps its earlier bytes");
+    }
+    fuzz::check(again.replaced == changed, "the raw texts replaced are counted");
     return 0;
 }

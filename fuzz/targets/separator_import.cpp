@@ -1,7 +1,9 @@
 // The import of a source file cut by separator lines: the first byte gives the separator's length (1 to
 // 4), the next bytes the separator; the rest is TABLEAU.txt and the source file, cut at the first NUL
 // byte (no NUL: no table). Every line of the source comes out as one line, a separator line as the
-// header of its part, which reads back as one attribute for the number and one for each column.
+// header of its part, which reads back as one attribute for the number and one for each column. The
+// input's small ASCII letters, with a soft hyphen written as a reference ("&#173;", "&shy;", "&#xAD;") between
+// every two of them, come out as the word alone: no reference is left as text.
 
 #include "corpus_tools/separator_import.h"
 #include "fuzz/fuzz_support.h"
@@ -46,6 +48,20 @@ VD_FUZZ_ENTRY(separator_import) {
         fuzz::check(!attributes.empty() && attributes[0].value == std::to_string(part), "a header numbers its part");
         // A cell's blanks are written "_": every column reads back as one attribute.
         fuzz::check(attributes.size() == 1 + (has_table ? table.columns : 0), "one attribute a column");
+    }
+
+    std::string word, hyphenated;
+    constexpr std::string_view references[] = {"&#173;", "&shy;", "&#xAD;"};
+    for (const char c : source.substr(0, 64)) {
+        if (c < 'a' || c > 'z') continue;
+        if (!word.empty()) hyphenated += references[word.size() % 3];
+        word += c;
+        hyphenated += c;
+    }
+    if (!word.empty()) {
+        long long one = 0;
+        const std::string cut = cut_into_parts("@@\r\n" + hyphenated + "\r\n", "@@", nullptr, one);
+        fuzz::check(cut == "<VRDN_ATTR N\xB0=1 >\r\n" + word + "\r\n", "a soft hyphen reference inside a word leaves nothing");
     }
     return 0;
 }

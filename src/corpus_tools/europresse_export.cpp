@@ -1,6 +1,7 @@
 #include "corpus_tools/europresse_export.h"
 
 #include "corpus_tools/metadata_tables_import.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "toolkit/count_texts.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr std::string_view crlf = "\r\n";
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-constexpr std::string_view marked_line_start = "\r\n\xEF\xBB\xBF";
 
 // Whether a line feed of `text` ends a line without a carriage return before it.
 bool has_lone_line_feed(std::string_view text) {
@@ -30,9 +30,10 @@ std::string_view prepared_export(std::string_view bytes, std::string& buffer) {
     return buffer;
 }
 
-std::string_view unread_export(std::string_view exported, std::string_view converted, std::size_t articles) {
-    if (is_utf16_text(exported)) return "pb_utf16";
-    if (converted.find_first_not_of(" \t\r\n") == std::string_view::npos) return "pb_vide";
+bool blank_export(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+std::string_view unread_export(std::string_view converted, std::size_t articles) {
+    if (blank_export(converted)) return "pb_vide";
     if (converted.find('\n') == std::string_view::npos && converted.find('\r') != std::string_view::npos)
         return "pb_fins_de_ligne_CR";
     return articles == 0 ? "pb_separateur" : "";
@@ -54,6 +55,43 @@ bool glued_after_notice(std::string_view after) {
     return after.substr(0, after.find(crlf)).find_first_not_of(" \t") != std::string_view::npos;
 }
 
+bool blank_line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The database's name, which opens the title line of every export it writes ("Europresse.com - Résultats
+// de recherche - 3 documents"): an export joined after another with blank lines between them opens
+// there.
+constexpr std::string_view export_title = "Europresse";
+
+// The first line of an article piece (not the first of a file) that holds more than blanks, past its
+// separator line: an article's identifier, or the first line of an export joined after the one the
+// separator line ends.
+struct FirstLine {
+    std::size_t at = std::string_view::npos;  // where it starts in the piece; npos when none
+    bool next = false;                         // it follows the separator line at once
+};
+
+FirstLine first_line_past_separator(std::string_view piece) {
+    FirstLine first;
+    const std::size_t notice = past_notice(piece);
+    // The separator line ends at the first line end past its notice.
+    std::size_t line = piece.find(crlf, notice == std::string_view::npos ? 0 : notice);
+    for (bool next = true; line != std::string_view::npos; next = false) {
+        line += crlf.size();
+        const std::size_t end = std::min(piece.find(crlf, line), piece.size());
+        if (!blank_line(piece.substr(line, end - line))) return {line, next};
+        line = end < piece.size() ? end : std::string_view::npos;
+    }
+    return first;
+}
+
+// Whether `line`, the first line past the blank lines under a separator line, opens an export joined
+// after the one the separator line ends: the mark its editor put, or the database's title line.
+bool opens_with_export_title(std::string_view line) {
+    if (line.starts_with(byte_order_mark)) return true;
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    return line.size() >= export_title.size() && same_name(line.substr(0, export_title.size()), export_title);
+}
+
 }  // namespace
 
 std::string_view ArticlePieceReader::article_bytes(std::size_t j, std::string& buffer, std::size_t& drop) const {
@@ -61,39 +99,45 @@ std::string_view ArticlePieceReader::article_bytes(std::size_t j, std::string& b
     drop = 0;
     if (j == 0) return piece;
     const std::size_t notice = past_notice(piece);
-    if (notice == std::string_view::npos) {
-        drop = 14;
-        return piece;
-    }
-    piece.remove_prefix(notice);
     // A second export glued to the separator line: its first line stands there, and goes as the first
     // line of every export goes; the mark an editor put before it is no character of it.
-    if (glued_after_notice(piece)) {
+    if (notice != std::string_view::npos && glued_after_notice(piece.substr(notice))) {
+        piece.remove_prefix(notice);
         if (!piece.starts_with(byte_order_mark)) return piece;
         buffer.assign(piece.substr(byte_order_mark.size()));
         return buffer;
     }
-    drop = 3;
-    // The line after the separator line is the first of a second export when two are joined: the mark
-    // an editor put before it is no character of it.
-    if (piece.starts_with(marked_line_start)) {
-        buffer.assign(crlf);
-        buffer.append(piece.substr(marked_line_start.size()));
-        return buffer;
+    const FirstLine first = first_line_past_separator(piece);
+    std::size_t from = 0;
+    if (first.at != std::string_view::npos && !first.next && opens_with_export_title(piece.substr(first.at))) {
+        // A second export joined past blank lines opens at its first line, which goes as the first line
+        // of every export goes: the blank lines before it are no line of its first article.
+        from = first.at;
+    } else if (notice == std::string_view::npos) {
+        drop = 14;
+    } else {
+        from = notice;
+        drop = 3;
     }
-    return piece;
+    // The mark an editor put before the first line of a second export is no character of it.
+    const bool marked = first.at != std::string_view::npos && piece.substr(first.at).starts_with(byte_order_mark);
+    piece.remove_prefix(from);
+    if (!marked) return piece;
+    const std::size_t mark = first.at - from;
+    buffer.assign(piece.substr(0, mark));
+    buffer.append(piece.substr(mark + byte_order_mark.size()));
+    return buffer;
 }
 
 bool ArticlePieceReader::opens_export(std::size_t j) const {
     const std::string_view piece = (*pieces_)[j];
     const std::size_t notice = past_notice(piece);
     if (notice != std::string_view::npos && glued_after_notice(piece.substr(notice))) return true;
-    // The separator line ends at the first line end past its notice.
-    const std::size_t line_end = piece.find(crlf, notice == std::string_view::npos ? 0 : notice);
-    if (line_end == std::string_view::npos) return false;
-    const std::string_view after = piece.substr(line_end + crlf.size());
-    const std::string_view next_line = after.substr(0, after.find(crlf));
-    return next_line.starts_with(byte_order_mark) || next_line.find_first_not_of(" \t") != std::string_view::npos;
+    // Inside an export a blank line parts the separator line from the next article's identifier; a
+    // second export joined after the first opens with its title line, or with the mark its editor put,
+    // at once or past blank lines.
+    const FirstLine first = first_line_past_separator(piece);
+    return first.at != std::string_view::npos && (first.next || opens_with_export_title(piece.substr(first.at)));
 }
 
 void ArticlePieceReader::begin_export(const StringSplit& pieces) {
@@ -177,8 +221,7 @@ void ExportCharsets::append_log(std::string& log, std::string_view name) const {
         }
         if (sequences_ > 0) {
             log += " ; ";
-            append_count(log, sequences_, "séquence UTF-8 valide lue en Windows-1252"_w,
-                         "séquences UTF-8 valides lues en Windows-1252"_w);
+            append_sequences_read_as_windows_1252(log, sequences_);
         }
         log += crlf;
     }

@@ -22,10 +22,14 @@ namespace vd {
 // when something changed.
 std::string_view prepared_export(std::string_view bytes, std::string& buffer);
 
-// Why an export gives no article, as the log says it: "pb_utf16" (UTF-16 `exported` bytes), "pb_vide"
-// (`converted` text of nothing but blanks and line ends), "pb_fins_de_ligne_CR" (lines ended by a lone
-// CR) or "pb_separateur" (`articles` 0: no line begins with "*/"); empty when nothing stops it.
-std::string_view unread_export(std::string_view exported, std::string_view converted, std::size_t articles);
+// Whether `text` holds nothing but blanks and line ends (what parts two exports joined in one file).
+bool blank_export(std::string_view text);
+
+// Why an export in a byte set gives no article, as the log says it: "pb_vide" (`converted` text of
+// nothing but blanks and line ends), "pb_fins_de_ligne_CR" (lines ended by a lone CR) or "pb_separateur"
+// (`articles` 0: no line begins with "*/"); empty when nothing stops it. (An export in UTF-16 is cut out
+// of its file before, and named apart.)
+std::string_view unread_export(std::string_view converted, std::size_t articles);
 
 // What reading an article piece found.
 struct ArticleRead {

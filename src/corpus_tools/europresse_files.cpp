@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "toolkit/backup_folder.h"
+#include "corpus_tools/earlier_files_kept.h"
 
 namespace vd {
 
@@ -55,20 +55,19 @@ void EuropresseFiles::commit(std::string_view log) {
     if (files_.folder_exists(raw_folder))
         for (const FolderEntry& entry : files_.list(raw_folder))
             if (!entry.is_folder) earlier.insert(folded_name(entry.name));
+    EarlierCopies kept(set_, raw_folder + std::string(europresse_backups), stamp_);
     for (const JournalDay& day : days_) {
         const std::string path = raw_folder + day.name;
         if (earlier.contains(folded_name(day.name))) {
             std::string earlier = files_.read_file(path);
             if (earlier == day.bytes) continue;
-            // A run of the same second kept its files there: this one keeps its own beside them.
-            if (backup_folder_.empty())
-                backup_folder_ = unused_folder(files_, raw_folder + "AVANT_EUROPRESSE/" + stamp_);
-            set_.stage(backup_folder_ + "/" + day.name, earlier);
-            ++replaced_;
+            kept.keep(day.name, earlier);
         }
         set_.stage(path, day.bytes);
         ++written_;
     }
+    replaced_ = kept.kept();
+    backup_folder_ = kept.folder();
     if (set_.stage_changed(corpus_ + "/CONTROLE_PREMIERE_LIGNE.txt", log)) ++written_;
     set_.commit();
     // A run that found no article still leaves the corpus's two folders, as every import does.

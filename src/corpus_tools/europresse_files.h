@@ -16,6 +16,10 @@
 
 namespace vd {
 
+// Where a run keeps the journal-day files it replaces, from ARCHIVE_BRUT: a folder of the run's time
+// stamp in it.
+inline constexpr std::string_view europresse_backups = "AVANT_EUROPRESSE";
+
 class EuropresseFiles {
 public:
     // With `threaded`, the article files are written aside on a thread of their own while the reading
@@ -33,7 +37,7 @@ public:
 
     // Gives the set its place with the log `log`: a journal-day file that held other bytes is copied
     // first into ARCHIVE_BRUT/AVANT_EUROPRESSE/<stamp> (a folder of its own when that one is taken),
-    // as a file of the same set; a file that holds its new bytes already is left as it is.
+    // as a file of the same set (EarlierCopies); a file that holds its new bytes already is left as it is.
     void commit(std::string_view log);
 
     // Journal-day files of an earlier run that this one replaced, and where their earlier bytes are.
@@ -41,8 +45,10 @@ public:
     const std::string& backup_folder() const { return backup_folder_; }
     // Files given new bytes (backups left out).
     std::int64_t written() const { return written_ + articles_written_; }
-    // Files of an import killed once its set was decided, given their bytes before this run began.
+    // Files of an import killed once its set was decided, given their bytes before this run began, and
+    // the paths of that set from the corpus folder.
     std::int64_t completed_earlier() const { return static_cast<std::int64_t>(set_.completed_earlier()); }
+    const std::vector<std::string>& completed_set() const { return set_.completed_set(); }
 
 private:
     struct JournalDay {

@@ -9,6 +9,7 @@
 #include "corpus_tools/europresse_heading.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
 #include "toolkit/utf8_conversion.h"
@@ -40,31 +41,43 @@ public:
         append_whole(export_name_, folder);
         export_name_ += '/';
         export_name_ += path_;
-        const std::string_view text = prepared_export(exported_, prepared_);
-        // Each article ends at a line that begins with "*/"; what follows the last one is no article.
-        DECOUPER_CHAINE(text, "\r\n*/", pieces_);
-        // No separator, or UTF-16 text: no article, and the text read whole says why.
-        if (pieces_.size() == 1 || is_utf16_text(exported_)) {
-            read_as_windows_1252(text, converted_);
-            log_unread(unread_export(exported_, converted_, pieces_.size() - 1));
-            return;
-        }
         const std::size_t logged = log_.size();
-        pieces_reader_.begin_export(pieces_);
-        if (const ExportCharsets charsets = import_articles(); charsets.articles() == 0) {
-            log_unread("pb_vide");
+        ExportCharsets charsets;
+        std::string notes;  // the lines of the log about the export as a whole
+        // Exports joined in one file (as `cat` joins them) may hold one saved as "Unicode": its bytes are
+        // cut out first, named and counted, and the text on either side is read as exports of its own.
+        const std::vector<Utf16Stretch> utf16 = utf16_stretches(exported_);
+        std::string_view unread;  // why the export's text in a byte set gave no article
+        std::size_t at = 0;
+        for (const Utf16Stretch& stretch : utf16) {
+            const std::string_view before = std::string_view(exported_).substr(at, stretch.begin - at);
+            if (!blank_export(before)) unread = import_text(before, charsets);
+            refuse_utf16(std::string_view(exported_).substr(stretch.begin, stretch.end - stretch.begin),
+                         stretch.big_endian, notes);
+            at = stretch.end;
+        }
+        const std::string_view rest = std::string_view(exported_).substr(at);
+        if (utf16.empty() || !blank_export(rest)) {
+            const std::string_view why = import_text(rest, charsets);
+            if (unread.empty()) unread = why;
+        }
+        if (charsets.articles() == 0) {
+            // An export that gives nothing in a byte set (its text beside a UTF-16 one named already, when
+            // it is nothing but blanks) is counted and named in the log.
+            if (!unread.empty()) log_unread(unread);
         } else {
             // What the export's articles were read as comes before what their headings gave: an export
             // not in UTF-8 (an editor's "ANSI" save) keeps its letters and is named, and so is what the
             // conversion of a UTF-8 one did not copy as it came (stray bytes among it).
             std::string lines;
             charsets.append_log(lines, export_name_);
-            log_.insert(logged, lines);
+            notes.insert(0, lines);
             if (charsets.mixed())
                 counts_.charsets.add_mixed(charsets.losses());
             else
                 counts_.charsets.add(charsets.charset(), charsets.losses());
         }
+        log_.insert(logged, notes);
     }
 
     // Gives every file of the run its bytes, the log with them; returns the counts of the run.
@@ -74,15 +87,55 @@ public:
         if (counts_.replaced > 0) counts_.backup_folder = outputs_.backup_folder();
         counts_.written = outputs_.written();
         counts_.completed = outputs_.completed_earlier();
+        counts_.completed_set = outputs_.completed_set();
         return std::move(counts_);
     }
 
 private:
+    // Reads the articles of `bytes`, an export in a byte set (a whole file, or what stands beside an export
+    // in UTF-16 in it), adding what they were read as to `charsets`; returns why it gave no article
+    // (unread_export), or nothing.
+    std::string_view import_text(std::string_view bytes, ExportCharsets& charsets) {
+        const std::string_view text = prepared_export(bytes, prepared_);
+        // Each article ends at a line that begins with "*/"; what follows the last one is no article.
+        DECOUPER_CHAINE(text, "\r\n*/", pieces_);
+        if (pieces_.size() == 1) {
+            // No separator: no article, and the text read whole says why.
+            read_as_windows_1252(text, converted_);
+            return unread_export(converted_, 0);
+        }
+        const std::int64_t before = charsets.articles();
+        pieces_reader_.begin_export(pieces_);
+        import_articles(charsets);
+        return charsets.articles() > before ? std::string_view{} : std::string_view("pb_vide");
+    }
+
+    // An export in UTF-16 (`units`, its code units), which no reader of the workbench takes: counted with
+    // the articles it holds, and named in the log ("ARCHIVE/1/2.txt", TAB, "pb_utf16 : 3 articles non
+    // lus") among the lines `notes` about the export.
+    void refuse_utf16(std::string_view units, bool big_endian, std::string& notes) {
+        const std::string text = utf16_as_utf8(units, big_endian);
+        DECOUPER_CHAINE(prepared_export(text, prepared_), "\r\n*/", pieces_);
+        std::int64_t articles = 0;
+        if (pieces_.size() > 1) {
+            pieces_reader_.begin_export(pieces_);
+            for (std::size_t j = 0; j + 1 < pieces_.size(); ++j) {
+                pieces_reader_.read(j, article_);
+                if (!article_.empty()) ++articles;
+            }
+        }
+        ++counts_.utf16_exports;
+        counts_.utf16_articles += articles;
+        notes += export_name_;
+        notes += "\tpb_utf16 : ";
+        append_count(notes, articles, "article non lu", "articles non lus");
+        notes += crlf;
+    }
+
     // An export that gives nothing is counted and named in the log: "ARCHIVE/<folder>/<number>.txt", TAB
     // and why.
     void log_unread(std::string_view problem) {
         ++counts_.skipped;
-        if (problem == "pb_utf16") ++counts_.skipped_utf16;
         log_ += export_name_;
         log_ += '\t';
         log_ += problem;
@@ -97,10 +150,9 @@ private:
         log_ += "\r\n";
     }
 
-    // The articles of the pieces of the export in hand (the last piece is none); returns what they were
-    // read as.
-    ExportCharsets import_articles() {
-        ExportCharsets charsets;
+    // The articles of the pieces of the export in hand (the last piece is none), what they were read as
+    // added to `charsets`.
+    void import_articles(ExportCharsets& charsets) {
         for (std::size_t j = 0; j + 1 < pieces_.size(); ++j) {
             const ArticleRead read = pieces_reader_.read(j, article_);
             // Two separator lines in a row, or a separator and a notice with nothing after them, hold
@@ -114,7 +166,6 @@ private:
             outputs_.article(path_, article_);
             file_article(number);
         }
-        return charsets;
     }
 
     // The article in hand, numbered `number`, filed under its journal and day.

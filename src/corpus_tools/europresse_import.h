@@ -14,10 +14,14 @@
 // is logged as "ARCHIVE/i/k.txt", TAB, "lu en Windows-1252" (or the articles read so, when others were
 // read as UTF-8), with the well-formed UTF-8 sequences they hold; one whose UTF-8 articles' conversion
 // replaced or dropped characters, or took stray bytes as Windows-1252 characters, is logged with their
-// counts (utf8_conversion.h losses_text). An export that gives no article is skipped and logged as
-// "ARCHIVE/i/k.txt", TAB and why: "pb_utf16" (UTF-16 text), "pb_vide" (nothing but blanks and line
-// ends, or separators with no article between them), "pb_fins_de_ligne_CR" (lines ended by a lone CR)
-// or "pb_separateur" (no line begins with "*/").
+// counts (utf8_conversion.h losses_text). An export in UTF-16 (what an editor saves as "Unicode"),
+// whether it fills its file or is joined before, between or after exports in UTF-8 or Windows-1252, is
+// read by no reader of the workbench: it is cut out of its file (utf16_stretches), counted with its
+// articles and logged as "ARCHIVE/i/k.txt", TAB, "pb_utf16 : 3 articles non lus", and the exports beside
+// it are read as files of their own. An export that gives no article otherwise is skipped and logged as
+// "ARCHIVE/i/k.txt", TAB and why: "pb_vide" (nothing but blanks and line ends, or separators with no
+// article between them), "pb_fins_de_ligne_CR" (lines ended by a lone CR) or "pb_separateur" (no line
+// begins with "*/").
 
 #include <cstdint>
 #include <string>
@@ -34,14 +38,17 @@ struct EuropresseCounts {
     std::int64_t articles = 0;       // article files written
     std::int64_t without_journal = 0;  // those of them left out of the raw texts: no journal line
     std::int64_t date_problems = 0;    // those of them whose date line could not be read (each logged)
-    std::int64_t skipped = 0;        // export files that gave no article (each logged)
-    std::int64_t skipped_utf16 = 0;  // those of them in UTF-16
+    std::int64_t skipped = 0;        // export files that gave no article in a byte set (each logged)
+    std::int64_t utf16_exports = 0;  // exports in UTF-16, whole files or joined to others, not read (each
+                                     // logged with its articles)
+    std::int64_t utf16_articles = 0;  // the articles they hold
     CharsetTally charsets;           // the export files that gave articles: Windows-1252 when all of
                                      // their articles beyond ASCII were read so, mixed when others were
                                      // read as UTF-8, and the losses of the UTF-8 ones
     std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
     std::int64_t written = 0;        // files given new bytes: 0 when the corpus held the run already
     std::int64_t completed = 0;      // files of an import killed once decided, completed first
+    std::vector<std::string> completed_set;  // the paths of that import's set, from the corpus folder
     std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };
 

@@ -1,6 +1,7 @@
 #include "corpus_tools/import_commands.h"
 
 #include "corpus_tools/earlier_files_kept.h"
+#include "corpus_tools/europresse_files.h"
 #include "corpus_tools/europresse_import.h"
 #include "corpus_tools/key_value_import.h"
 #include "corpus_tools/paged_text.h"
@@ -19,6 +20,7 @@
 #include "toolkit/ordered_pool.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/progress_bar.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -109,6 +111,24 @@ std::string completed_import_line(const FileSystem& files, std::int64_t complete
     return completed_set_line(files, "Import interrompu achevé"_w, static_cast<std::size_t>(completed), corpus);
 }
 
+// "1 fichier journal-jour remplacé ; son contenu précédent est gardé dans ~/…", after a line end.
+std::string journal_days_replaced(const FileSystem& files, std::int64_t replaced, std::string_view folder) {
+    return replaced_files_line(files, replaced, "fichier journal-jour", "fichiers journal-jour", folder);
+}
+
+// The lines of an import that completed `completed` files of a killed run's set (`set`: its paths from
+// the corpus folder) before its own work: the completion line, then, when that set replaced files whose
+// earlier bytes it kept in a folder of `backups` (from the corpus folder), the line the killed run would
+// have said of them, made by `replaced_line`.
+template <typename ReplacedLine>
+std::string completed_import_lines(const FileSystem& files, std::int64_t completed, const std::vector<std::string>& set,
+                                   const std::string& corpus, std::string_view backups, ReplacedLine replaced_line) {
+    std::string lines = completed_import_line(files, completed, corpus);
+    if (const KeptInSet kept = kept_in_set(set, backups); kept.files > 0)
+        lines += replaced_line(files, kept.files, corpus + "/" + kept.folder);
+    return lines;
+}
+
 // The end message of "Europresse": the corpus folder as the list's folder names it and "  Terminé", then
 // what the user must know of the run, the files and folders it names shown as every box shows them.
 std::string europresse_end_message(const FileSystem& files, const EuropresseCounts& counts, const std::string& corpus) {
@@ -122,20 +142,19 @@ std::string europresse_end_message(const FileSystem& files, const EuropresseCoun
                        ? written_in_folder(files, corpus, {"ARTICLES", "ARCHIVE_BRUT", "CONTROLE_PREMIERE_LIGNE.txt"})
                        : written_file(files, corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
     }
-    if (counts.completed > 0) message += completed_import_line(files, counts.completed, corpus);
+    // The set it completed replaced journal-day files: the user is told where their earlier articles are,
+    // as the killed run would have told.
+    if (counts.completed > 0)
+        message += completed_import_lines(files, counts.completed, counts.completed_set, corpus,
+                                          "ARCHIVE_BRUT/" + std::string(europresse_backups), journal_days_replaced);
     if (counts.written == 0 && counts.completed == 0) {
         // The same exports imported again: the corpus holds every file already, and none is rewritten.
         message += "\r\n";
         message += "Rien n'est écrit : les articles, les textes bruts et CONTROLE_PREMIERE_LIGNE.txt tiennent déjà ces exports."_w;
     }
-    if (counts.replaced > 0) {
-        // A journal-day file of an earlier run is replaced by this run's articles: the user is told
-        // where its earlier articles are.
-        message += "\r\n";
-        append_count(message, counts.replaced, "fichier journal-jour remplacé ; son contenu précédent est gardé dans "_w,
-                     "fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w);
-        message += shown_path(files, counts.backup_folder);
-    }
+    // A journal-day file of an earlier run is replaced by this run's articles: the user is told where its
+    // earlier articles are.
+    if (counts.replaced > 0) message += journal_days_replaced(files, counts.replaced, counts.backup_folder);
     if (counts.without_journal > 0) {
         // Their rubric would have been taken for a journal: the user is told how many.
         message += "\r\n";
@@ -153,14 +172,17 @@ std::string europresse_end_message(const FileSystem& files, const EuropresseCoun
         // An export it could not read gives no article: the user is told how many.
         message += "\r\n";
         append_count(message, counts.skipped, "fichier d'export illisible ignoré"_w, "fichiers d'export illisibles ignorés"_w);
-        if (counts.skipped_utf16 > 0) {
-            message += ", dont ";
-            append_count(message, counts.skipped_utf16, "en UTF-16 (enregistrez-le en UTF-8)",
-                         "en UTF-16 (enregistrez-les en UTF-8)");
-        }
+    }
+    if (counts.utf16_exports > 0) {
+        // An export saved as "Unicode", alone in its file or joined to others, is read by no reader: the
+        // user is told how many articles wait for it to be saved again.
+        message += "\r\n";
+        append_count(message, counts.utf16_exports, "export en UTF-16 ignoré, "_w, "exports en UTF-16 ignorés, "_w);
+        append_count(message, counts.utf16_articles, "article non lu", "articles non lus");
+        message += counts.utf16_exports < 2 ? " (enregistrez-le en UTF-8)" : " (enregistrez-les en UTF-8)";
     }
     // Each is named in the log, said once.
-    if (counts.without_journal > 0 || counts.date_problems > 0 || counts.skipped > 0) {
+    if (counts.without_journal > 0 || counts.date_problems > 0 || counts.skipped > 0 || counts.utf16_exports > 0) {
         message += " ; voir ";
         message += shown_path(files, corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
     }
@@ -209,6 +231,7 @@ bool ImportCommands::choose_list() {
     form_.dossier_liste = std::move(list->dossier_liste);
     form_.tab_liste = std::move(list->tab_liste);
     completed_earlier_ = list->completed_earlier;
+    completed_set_ = std::move(list->completed_set);
     return true;
 }
 
@@ -222,6 +245,7 @@ void ImportCommands::smn_eur_Click() {
         import_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
                             computing_threads(services.settings));
     counts.completed += static_cast<std::int64_t>(completed_earlier_);
+    counts.completed_set.insert(counts.completed_set.end(), completed_set_.begin(), completed_set_.end());
     services.dialogs.message(europresse_end_message(services.files, counts, form_.dossier_liste));
 }
 
@@ -284,14 +308,28 @@ void ImportCommands::smn_acr_Click() {
 void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
     const FileSystem& files = form_.services.files;
-    const MetadataTablesReport report = import_metadata_tables(files, form_.dossier_liste, form_.tab_liste);
+    const std::string& corpus = form_.dossier_liste;
+    // What the list choice completed of a killed run's set, with the raw texts that set replaced.
+    const std::string completed =
+        completed_earlier_ == 0 ? std::string()
+                                : completed_import_lines(files, static_cast<std::int64_t>(completed_earlier_), completed_set_,
+                                                         corpus, "ARCHIVE_BRUT/" + std::string(metadata_tables_backups),
+                                                         raw_texts_replaced);
+    MetadataTablesReport report;
+    try {
+        report = import_metadata_tables(files, corpus, form_.tab_liste, HORODATAGE(form_.services.clock));
+    } catch (const Failure& failure) {
+        if (completed.empty()) throw;
+        // The box says what the completion wrote with the failure, never that nothing was written.
+        std::string what = failure.what_failed();
+        if (what.ends_with(nothing_written)) what.resize(what.size() - nothing_written.size());
+        form_.services.dialogs.message(failure_text(files, Failure(what, failure.file(), failure.line())) + completed);
+        return;
+    }
     std::string message("Terminé"_w);
-    if (completed_earlier_ > 0)
-        message += completed_import_line(files, static_cast<std::int64_t>(completed_earlier_), form_.dossier_liste);
+    message += completed;
     if (report.written > 0) {
-        message += "\r\n";
-        message += written_in_folder(files, form_.dossier_liste,
-                                     {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
+        message += metadata_tables_end_message(files, corpus, report);
     } else if (completed_earlier_ == 0) {
         // The same tables imported again: the corpus holds every file already, and none is rewritten.
         message += "\r\n";
@@ -369,11 +407,17 @@ void ImportCommands::smn_lsl_Click() {
     const std::optional<std::string> source = choose_file(total_file_title);
     if (!source) return;
     const FileSystem& files = services.files;
-    SourceCharset charset = SourceCharset::utf8;
-    ConversionLosses losses;
+    TeiSourceRead read;
     const std::vector<std::string> debates =
-        import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table), &charset, &losses);
-    const std::string note = conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses);
+        import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table), &read);
+    // A file read in part as Windows-1252 (debates joined, each piece in its set) is said apart, with the
+    // UTF-8 sequences such a piece held.
+    const bool whole_1252 = read.charset == SourceCharset::windows_1252 && !read.mixed;
+    std::string note = conversion_note(whole_1252 ? 1 : 0, "Windows-1252", read.losses, read.mixed ? 1 : 0);
+    if (read.sequences_read_as_windows_1252 > 0) {
+        note += "\r\n";
+        append_sequences_read_as_windows_1252(note, read.sequences_read_as_windows_1252);
+    }
     if (debates.empty()) {
         // An empty list would replace the corpus's own: nothing is written, and the user is told why.
         services.dialogs.message(std::string("Aucun débat (<TEI>) dans "_w) + shown_path(files, *source) +

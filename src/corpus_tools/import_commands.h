@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "members/form2_members.h"
 
@@ -67,6 +68,7 @@ private:
     std::string dialog_filter_;
     // What choose_list completed of a set a killed import decided in the list's folder.
     std::size_t completed_earlier_ = 0;
+    std::vector<std::string> completed_set_;  // the paths of that set from the list's folder
 };
 
 }  // namespace vd

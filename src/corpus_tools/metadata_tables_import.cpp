@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
+#include "corpus_tools/earlier_files_kept.h"
 #include "corpus_tools/html_page.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/file_holds.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/string_split.h"
+#include "toolkit/text_set_rewrite.h"
 #include "toolkit/formats/text_header.h"
 #include "toolkit/user_text.h"
 
@@ -49,23 +52,20 @@ std::string article_header(const std::vector<std::string_view>& fields) {
     return header;
 }
 
-MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string_view corpus,
-                                              const std::vector<std::string>& names) {
-    MetadataTablesReport report;
-    require_list_names(names, corpus);
-    const std::string corpus_folder(corpus);
-    require_listed_texts(files, corpus_folder + "/METAS", names);
-    const std::string raw_folder = corpus_folder + "/ARCHIVE_BRUT/";
-    const std::string head_folder = corpus_folder + "/HEADERS/";
-    // Every file of the import is given its bytes as one set, its folders with it: a full disk or a
-    // failure part way leaves the corpus as it was, and a file that holds its new bytes already (the
-    // same tables imported again) is not rewritten.
-    FileSetCommit set(files, corpus_folder);
-    const auto put = [&](const std::string& path, std::string_view bytes) {
-        if (set.stage_changed(path, bytes))
-            ++report.written;
-        else
+namespace {
+
+// Stages every file of the import of the tables `names` into `set`, the raw texts that held other bytes
+// kept first by `kept`; counts them in `report`.
+void stage_tables(const FileSystem& files, const std::string& corpus_folder, const std::vector<std::string>& names,
+                  FileSetCommit& set, EarlierCopies& kept, MetadataTablesReport& report) {
+    // `name`: the file's path from the corpus folder, as the box names it.
+    const auto put = [&](std::string name, std::string_view bytes) {
+        if (!set.stage_changed(corpus_folder + "/" + name, bytes)) {
             ++report.unchanged;
+            return;
+        }
+        ++report.written;
+        report.written_files.push_back(std::move(name));
     };
 
     std::string list;     // REPERTOIRE_NEW.txt
@@ -89,6 +89,7 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
         if (relined != original) {
             set.stage(table_path, relined);
             ++report.written;
+            report.written_files.push_back("METAS/" + name + ".txt");
         }
         std::string table;
         ConversionLosses table_losses;
@@ -130,7 +131,11 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
             if (!article.empty() && !article.starts_with(crlf)) raw_text += crlf;
             raw_text += article;
             raw_text += crlf;
-            put(raw_folder + row_name + ".txt", raw_text);
+            // A raw text run again over a changed page (or edited since) keeps what it held.
+            const std::string raw_path = corpus_folder + "/ARCHIVE_BRUT/" + row_name + ".txt";
+            if (files.file_exists(raw_path) && !file_holds(files, raw_path, raw_text))
+                kept.keep(row_name + ".txt", files.read_file(raw_path));
+            put("ARCHIVE_BRUT/" + row_name + ".txt", raw_text);
             head_file = head;
             for (std::size_t f = 0; f < rules.size(); ++f) {
                 head_file += ".font";
@@ -140,13 +145,70 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
                 head_file += crlf;
             }
             head_file += "</style>\r\n</head>\r\n";
-            put(head_folder + row_name + ".txt", head_file);
+            put("HEADERS/" + row_name + ".txt", head_file);
         }
     }
-    put(corpus_folder + "/REPERTOIRE_NEW.txt", list);
-    put(corpus_folder + "/FICHIERS_ABSENTS.txt", missing);
-    set.commit();
+    put("REPERTOIRE_NEW.txt", list);
+    put("FICHIERS_ABSENTS.txt", missing);
+}
+
+}  // namespace
+
+MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string_view corpus,
+                                              const std::vector<std::string>& names, std::string_view stamp) {
+    MetadataTablesReport report;
+    require_list_names(names, corpus);
+    const std::string corpus_folder(corpus);
+    require_listed_texts(files, corpus_folder + "/METAS", names);
+    // Every file of the import is given its bytes as one set, its folders with it: a full disk or a
+    // failure part way leaves the corpus as it was, and a file that holds its new bytes already (the
+    // same tables imported again) is not rewritten. A raw text that held other bytes (a page changed, or
+    // the text edited since) is kept first, as a file of the same set.
+    FileSetCommit set(files, corpus_folder);
+    EarlierCopies kept(set, corpus_folder + "/ARCHIVE_BRUT/" + std::string(metadata_tables_backups), std::string(stamp));
+    try {
+        stage_tables(files, corpus_folder, names, set, kept, report);
+        set.commit();
+    } catch (const Failure& failure) {
+        // Stopped before the set was decided (a full disk while its files were written aside), the
+        // import wrote nothing, which the box says, unless it completed a killed run's set first.
+        if (set.completed_earlier() > 0) throw;
+        throw rewrite_failure(failure, set);
+    }
+    report.replaced = kept.kept();
+    report.backup_folder = kept.folder();
     return report;
+}
+
+std::string metadata_tables_end_message(const FileSystem& files, std::string_view corpus,
+                                        const MetadataTablesReport& report) {
+    std::string message;
+    if (report.written_files.empty()) return message;
+    message += "\r\n";
+    // The files written, by folder in the order the run met them: a folder's named one by one when they
+    // are two at most, by their folder otherwise.
+    std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+    for (const std::string& name : report.written_files) {
+        const std::size_t slash = name.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
+        auto group = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
+        if (group == folders.end()) group = folders.insert(folders.end(), {folder, {}});
+        group->second.push_back(name);
+    }
+    std::vector<std::string> shown;
+    for (const auto& [folder, names] : folders) {
+        if (!folder.empty() && names.size() > 2)
+            shown.push_back(folder);
+        else
+            shown.insert(shown.end(), names.begin(), names.end());
+    }
+    message += written_in_folder(files, corpus, shown);
+    if (report.replaced > 0) message += raw_texts_replaced(files, report.replaced, report.backup_folder);
+    return message;
+}
+
+std::string raw_texts_replaced(const FileSystem& files, std::int64_t replaced, std::string_view folder) {
+    return replaced_files_line(files, replaced, "texte brut", "textes bruts", folder);
 }
 
 std::string pages_without_paragraphs_remark(const FileSystem& files, const MetadataTablesReport& report) {

@@ -7,6 +7,7 @@
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
 #include "toolkit/user_text.h"
+#include "toolkit/utf8_conversion.h"
 
 namespace vd {
 
@@ -39,7 +40,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
     std::string out;
     out.reserve(source.size() + source.size() / 8);
     parts = 0;
-    std::string number;
+    std::string number, decoded;
     for (const std::string_view line : lines) {
         if (line.starts_with(separator)) {
             ++parts;
@@ -57,6 +58,12 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
                     add_header_attribute(out, cell(names, c), cell(values, c), ValueBlanks::joined);
             }
             end_text_header(out);
+        } else if (line.find('&') != std::string_view::npos) {
+            // A soft hyphen written as a reference (a text taken from a web page) is the one a UTF-8 file
+            // holds, as every import reads it: inside a word it leaves nothing.
+            decoded.assign(line);
+            take_soft_hyphen_references(decoded);
+            out += decoded;
         } else {
             out += line;
         }

@@ -27,7 +27,9 @@ struct PartTable {
 PartTable read_part_table(std::string_view text);
 
 // The copy of `source` (its bytes) with its separator lines turned into headers; every line ends with
-// CR LF. Lines before the first separator line are copied too. `table` is null when there is none.
+// CR LF. Lines before the first separator line are copied too. A soft hyphen written as a reference
+// ("&#173;", "&shy;") in a text line is taken as the one a UTF-8 file holds (take_soft_hyphen_references):
+// "dé&#173;centralisation" is one word. `table` is null when there is none.
 // `parts` receives the number of separator lines.
 std::string cut_into_parts(std::string_view source, std::string_view separator, const PartTable* table,
                            long long& parts);

@@ -44,6 +44,10 @@ std::size_t end_of_start_tag(std::string_view text, std::size_t at, bool* self_c
     return text.size();
 }
 
+// What may follow "<?xml" in a declaration: a blank of XML (a blank, a tab or a line end), taken here as
+// any blank or control character.
+constexpr bool is_xml_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 bool named(const pugi::xml_node& node, std::string_view name) {
     return node.type() == pugi::node_element && name == node.name();
 }
@@ -195,6 +199,26 @@ std::string decoded_text(std::string_view xml) {
     return out;
 }
 
+// `source` cut before each XML declaration ("<?xml" and a blank) but one that opens it, with the
+// byte-order mark an editor put before it: the files a user joined, each as it was saved.
+std::vector<std::string_view> declared_pieces(std::string_view source) {
+    constexpr std::string_view declaration = "<?xml";
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t at = source.find(declaration, 1); at != std::string_view::npos;
+         at = source.find(declaration, at + 1)) {
+        const std::size_t after = at + declaration.size();
+        if (after >= source.size() || !is_xml_blank(source[after])) continue;
+        const std::size_t cut = at >= mark.size() && source.substr(at - mark.size(), mark.size()) == mark ? at - mark.size() : at;
+        if (cut <= start) continue;
+        pieces.push_back(source.substr(start, cut - start));
+        start = cut;
+    }
+    pieces.push_back(source.substr(start));
+    return pieces;
+}
+
 void append_utterance_text(std::string& out, std::string_view xml) {
     const std::string text = utterance_text(xml);
     std::vector<std::string_view> lines;
@@ -224,14 +248,30 @@ SpeakerTable read_speaker_table(std::string_view setting) {
 }
 
 std::vector<std::string> import_tei_debates(std::string_view source, std::string_view source_path,
-                                            const SpeakerTable& speakers, SourceCharset* charset,
-                                            ConversionLosses* losses) {
-    std::string text;
-    const SourceCharset read_as = read_as_windows_1252(source, text, losses);
+                                            const SpeakerTable& speakers, TeiSourceRead* read) {
     // UTF-16 holds a NUL byte in every ASCII character, which no parse of UTF-8 or Windows-1252 gets
-    // past: the user is told how to save the file instead.
-    if (read_as == SourceCharset::utf16) throw Failure(std::string(utf16_refusal), std::string(source_path));
-    if (charset) *charset = read_as;
+    // past: the user is told how to save the file instead, wherever that text stands in it.
+    if (!utf16_stretches(source).empty()) throw Failure(std::string(utf16_refusal), std::string(source_path));
+    // Files of debates joined (as `cat` joins them) may have been saved in either set: each piece that
+    // opens with an XML declaration is read in the set decided on its own bytes.
+    const std::vector<std::string_view> pieces = declared_pieces(source);
+    const std::vector<PieceRead> sets = read_in_runs(pieces, std::vector<bool>(pieces.size(), true));
+    std::string text, piece_text;
+    TeiSourceRead tally;
+    bool utf8 = false, windows_1252 = false;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        read_in_charset(pieces[k], sets[k].charset, piece_text, &tally.losses);
+        text += piece_text;
+        utf8 = utf8 || sets[k].charset == SourceCharset::utf8;
+        if (sets[k].charset != SourceCharset::windows_1252) continue;
+        windows_1252 = true;
+        // The mark an editor put before a piece is no letter of it.
+        tally.sequences_read_as_windows_1252 +=
+            sets[k].census.sequences - (pieces[k].starts_with("\xEF\xBB\xBF") ? 1 : 0);
+    }
+    tally.charset = windows_1252 ? SourceCharset::windows_1252 : utf8 ? SourceCharset::utf8 : SourceCharset::ascii;
+    tally.mixed = utf8 && windows_1252;
+    if (read) *read = std::move(tally);
 
     // Minimal parsing keeps the buffer as it was, so the offsets the parser reports are byte offsets
     // of `text`; the structure is still checked whole.

@@ -34,7 +34,7 @@ std::string aside_name(std::size_t i) { return "/" + std::to_string(i + 1); }
 
 }  // namespace
 
-std::size_t finish_file_set(const FileSystem& files, std::string_view root) {
+std::size_t finish_file_set(const FileSystem& files, std::string_view root, std::vector<std::string>* completed_set) {
     const std::string folder = std::string(root) + std::string(aside_folder);
     // Links under the folder's names are refused, never followed: a link named as the folder would
     // have the files of the folder it points to moved into the root.
@@ -63,6 +63,7 @@ std::size_t finish_file_set(const FileSystem& files, std::string_view root) {
             files.move_file(folder + aside_name(i), target);
             ++completed;
         }
+        if (completed_set && completed > 0) *completed_set = targets;
         files.remove_file(list);
     } else if (const std::string made = folder + std::string(folders_name); files.own_file_exists(made)) {
         // The set was never decided: the folders it made for its files go, deepest first, when they
@@ -81,7 +82,7 @@ std::size_t finish_file_set(const FileSystem& files, std::string_view root) {
 FileSetCommit::FileSetCommit(const FileSystem& files, std::string root)
     : files_(files), root_(std::move(root)), folder_(root_ + std::string(aside_folder)) {
     if (!files_.folder_exists(root_)) throw Failure("dossier absent", root_);
-    completed_earlier_ = finish_file_set(files_, root_);
+    completed_earlier_ = finish_file_set(files_, root_, &completed_set_);
 }
 
 FileSetCommit::~FileSetCommit() {

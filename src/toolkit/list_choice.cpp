@@ -87,7 +87,7 @@ std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& file
     list.nom_fichier = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
     // A set of files that a command killed after deciding it left in the list's folder (an import's list
     // and raw text) is completed first: the list and the texts then read are all of one run.
-    list.completed_earlier = finish_file_set(files, list.dossier_liste);
+    list.completed_earlier = finish_file_set(files, list.dossier_liste, &list.completed_set);
     // A list the user saved in UTF-8 names its texts as those saved in Windows-1252 do.
     list.tab_liste = read_user_lines(files, list.chemin_fichier);
     if (std::optional<std::string> refusal = check_list_names(list.tab_liste, kind)) {

@@ -21,6 +21,7 @@ struct ChosenList {
     // place before the list was read (see finish_file_set): a command that would say it wrote nothing
     // says it completed them.
     std::size_t completed_earlier = 0;
+    std::vector<std::string> completed_set;  // the paths of that set from the folder (its list)
 };
 
 // The line a command adds, after a line end, when the choice of its list completed `completed` files of a set

@@ -96,6 +96,10 @@ void take_soft_hyphen_references(std::string& text);
 std::string conversion_note(std::int64_t other_set_files, std::string_view other_set, const ConversionLosses& losses,
                             std::int64_t partly_other_set_files = 0);
 
+// Appends "1 séquence UTF-8 valide lue en Windows-1252" ("3 séquences UTF-8 valides lues en
+// Windows-1252"): what text read as Windows-1252 held that UTF-8 would have read as letters.
+void append_sequences_read_as_windows_1252(std::string& out, std::int64_t sequences);
+
 // The same counts for one file, as a log line says them after the file's name and a TAB:
 // "caractères absents de Windows-1252 : 3 remplacés, 1 supprimé", then (after " ; " when both are
 // said) "2 octets hors UTF-8 lus en Windows-1252"; empty when the file lost nothing and held no stray
@@ -109,6 +113,29 @@ std::string losses_text(const ConversionLosses& losses);
 // them on both sides.
 inline constexpr std::size_t utf16_sample_bytes = 512;
 bool is_utf16_text(std::string_view bytes) noexcept;
+
+// A stretch of UTF-16 text inside bytes that are otherwise in a byte set, [begin, end): what `cat` makes
+// of an export saved as "Unicode" joined to others saved in UTF-8 or Windows-1252.
+struct Utf16Stretch {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool big_endian = false;
+};
+
+// The stretches of `bytes` in UTF-16, in order. One opens where is_utf16_text says the bytes that follow
+// are UTF-16 (its byte-order mark followed by UTF-16 code units, or code units with a NUL byte on one
+// side), at a byte-order mark anywhere or at the first NUL byte of a line; it runs to the end of
+// `bytes`, or to the last NUL before text in a byte set again, which holds none: utf16_end_run bytes
+// without a NUL, or fewer that hold a line feed (UTF-16 text puts a NUL beside each), rounded to a whole
+// code unit. (So 32 characters in a row beyond U+00FF, which French text does not hold, end the stretch
+// too.) Empty, at the cost of one search, for bytes with no NUL and no UTF-16 mark; a stray NUL in text
+// of a byte set opens none.
+inline constexpr std::size_t utf16_end_run = 64;
+std::vector<Utf16Stretch> utf16_stretches(std::string_view bytes);
+
+// The UTF-16 code units `units` (a stretch of utf16_stretches, its byte-order mark included or not) as
+// UTF-8 bytes: a surrogate without its pair, and an odd last byte, as U+FFFD.
+std::string utf16_as_utf8(std::string_view units, bool big_endian);
 
 // `bytes` without a leading UTF-8 byte-order mark.
 std::string_view without_byte_order_mark(std::string_view bytes);

@@ -298,6 +298,87 @@ TEST_P(EuropresseImport, ExportsJoinedWithOrWithoutALineEndAreReadEachInItsSet) 
               "<VRDN_ATTR JOURNAL=Lib\xE9ration DATE=2012_10_08 >\r\nLa coop\xE9ration.\r\n");
 }
 
+// Exports joined in one file in every order of their sets, with a blank line between them or not, one of
+// them saved in UTF-16: each export in a byte set is read in its own set (a UTF-8 export before a longer
+// Windows-1252 one keeps its journal and its month, "ao\xFBt"), and the one in UTF-16, which no reader
+// takes, is named in the log with its articles counted, wherever it stands; the exports beside it are
+// read as files of their own.
+TEST_P(EuropresseImport, JoinedExportsInEveryOrderAreEachReadOrNamed) {
+    const std::string notice = "*/ Ce document est prot\xE9g\xE9 par les lois et conventions.\r\n";
+    const auto article = [&](std::string_view journal, std::string_view date, std::string_view body) {
+        return std::string(journal) + "\r\n" + std::string(date) + "\r\n" + std::string(body) + "\r\n" + notice;
+    };
+    const auto title = [](int documents) {
+        return "Europresse.com - R\xE9sultats de recherche - " + std::to_string(documents) + " documents\r\n\r\n";
+    };
+    // Windows-1252 text in UTF-16, little-endian, after its mark.
+    const auto as_utf16 = [](std::string_view text) {
+        std::string out = "\xFF\xFE";
+        for (const char c : text) {
+            const char32_t code = to_unicode(c);
+            out += static_cast<char>(code & 0xFF);
+            out += static_cast<char>(code >> 8);
+        }
+        return out;
+    };
+    const std::string utf8 = to_utf8(title(2) + article("\x8Av\xE1" "bsk\xE9 listy", "Sv\xE9t, mardi 7 ao\xFBt 2012", "Prvn\xED.") +
+                                     "\r\nnews-1\r\n" + article("Le Monde", "Culture, mercredi 8 ao\xFBt 2012", "D\xE9j\xE0."));
+    const std::string ansi = title(3) + article("Le Figaro", "Politique, jeudi 9 ao\xFBt 2012", "L'\xE9t\xE9 s'ach\xE8ve \xE0 peine.") +
+                             "\r\nnews-2\r\n" + article("Le Figaro", "Politique, vendredi 10 ao\xFBt 2012", "D\xE9j\xE0 l'\xE9t\xE9.") +
+                             "\r\nnews-3\r\n" + article("Le Soir", "Culture, samedi 11 ao\xFBt 2012", "La f\xEAte \xE9tait r\xE9ussie.");
+    const std::string utf16 = as_utf16(title(2) + article("Le Temps", "Monde, dimanche 12 ao\xFBt 2012", "Un.") +
+                                       "\r\nnews-4\r\n" + article("Le Temps", "Monde, lundi 13 ao\xFBt 2012", "Deux."));
+    const std::vector<std::string> utf8_files = {"Le_Monde_2012_08_08.txt", "\xC5\xA0v\xC3\xA1" "bsk\xC3\xA9_listy_2012_08_07.txt"};
+    const std::vector<std::string> ansi_files = {"Le_Figaro_2012_08_09.txt", "Le_Figaro_2012_08_10.txt", "Le_Soir_2012_08_11.txt"};
+    const std::string unread = "ARCHIVE/1/1.txt\tpb_utf16 : 2 articles non lus\r\n";
+    struct Row {
+        std::string_view name;
+        std::string bytes;
+        bool utf8, ansi;
+        std::string log;
+    };
+    const Row rows[] = {
+        {"UTF-8, a blank line, Windows-1252", utf8 + "\r\n" + ansi, true, true,
+         "ARCHIVE/1/1.txt\tarticles 3 \xE0 5 lus en Windows-1252\r\n"},
+        {"Windows-1252, blank lines, UTF-8", ansi + "\r\n \r\n" + utf8, true, true,
+         "ARCHIVE/1/1.txt\tarticles 1 \xE0 3 lus en Windows-1252\r\n"},
+        {"UTF-8, then UTF-16", utf8 + utf16, true, false, unread},
+        {"UTF-16, then UTF-8", utf16 + utf8, true, false, unread},
+        {"UTF-8, a blank line, UTF-16, a blank line, Windows-1252", utf8 + "\r\n" + utf16 + "\r\n" + ansi, true, true,
+         "ARCHIVE/1/1.txt\tarticles 3 \xE0 5 lus en Windows-1252\r\n" + unread},
+        {"Windows-1252, then UTF-16 at the end", ansi + utf16, false, true, "ARCHIVE/1/1.txt\tlu en Windows-1252\r\n" + unread},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root_ / "PRESSE");
+        fs::create_directories(root_ / "PRESSE/ARCHIVE/1");
+        vd::testing::write_bytes(root_ / "PRESSE/ARCHIVE/1/1.txt", row.bytes);
+        const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        std::vector<std::string> expected;
+        if (row.utf8) expected.insert(expected.end(), utf8_files.begin(), utf8_files.end());
+        if (row.ansi) expected.insert(expected.end(), ansi_files.begin(), ansi_files.end());
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> found;
+        for (const auto& [name, bytes] : files_under(root_ / "PRESSE/ARCHIVE_BRUT")) found.push_back(name);
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(counts.articles, static_cast<std::int64_t>(expected.size()));
+        EXPECT_EQ(counts.date_problems, 0);
+        const bool has_utf16 = row.bytes.find(utf16) != std::string::npos;
+        EXPECT_EQ(counts.utf16_exports, has_utf16 ? 1 : 0);
+        EXPECT_EQ(counts.utf16_articles, has_utf16 ? 2 : 0);
+        EXPECT_EQ(counts.skipped, 0);
+        EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"), row.log);
+        if (row.utf8) {
+            EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT" / utf8_files[1]),
+                      "<VRDN_ATTR JOURNAL=\x8Av\xE1" "bsk\xE9_listy DATE=2012_08_07 >\r\nPrvn\xED.\r\n");
+        }
+        if (row.ansi) {
+            EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Soir_2012_08_11.txt"),
+                      "<VRDN_ATTR JOURNAL=Le_Soir DATE=2012_08_11 >\r\nLa f\xEAte \xE9tait r\xE9ussie.\r\n");
+        }
+    }
+}
+
 // A soft hyphen written "&#173;" or "&shy;", as web pages keep it, is the one a UTF-8 export holds, in
 // either set: inside a word it leaves nothing, elsewhere it stays. In a journal line it is no character
 // of the journal, nor is a Windows-1252 soft hyphen inside a word: one journal, one file.

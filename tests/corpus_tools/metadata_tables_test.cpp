@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "support/bytes.h"
 #include "support/scratch.h"
+#include "toolkit/result_folder.h"
 
 using namespace vd;
 
@@ -43,7 +44,7 @@ TEST(MetadataTables, HeaderCarriesTheRowsOwnFieldsUpToSeven) {
 }
 
 // The user's table with bare line feeds is mended with the rest of the import: a full disk at any write
-// leaves it, and everything else, as the user left it; the whole import gives it CR LF.
+// leaves it, and everything else, as the user left it, and says so; the whole import gives it CR LF.
 TEST(MetadataTables, AFullDiskLeavesTheUsersTableAsItWas) {
     const std::filesystem::path root = vd::testing::test_scratch_folder();
     vd::testing::write_bytes(root / "PC/METAS/PC01.txt", "1850;1;1\n1850;2;2\n");
@@ -58,9 +59,11 @@ TEST(MetadataTables, AFullDiskLeavesTheUsersTableAsItWas) {
         FileSystem files(drives);
         files.fill_disk_at(n);
         try {
-            import_metadata_tables(files, "d:/PC", {"PC01"});
+            import_metadata_tables(files, "d:/PC", {"PC01"}, "20240101_120000");
         } catch (const Failure& failure) {
             EXPECT_NE(failure.what_failed().find("disque plein"), std::string::npos) << failure.what_failed();
+            // The box says that nothing was written.
+            EXPECT_TRUE(failure.what_failed().ends_with(nothing_written)) << failure.what_failed();
             EXPECT_EQ(vd::testing::contents_under(root / "PC"), before);
             continue;
         }

@@ -8,9 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "corpus_tools/europresse_import.h"
+#include "corpus_tools/metadata_tables_import.h"
 #include "platform/text.h"
 #include "support/bytes.h"
 #include "support/headless_app.h"
+#include "support/killed_save.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
@@ -136,6 +139,21 @@ TEST_F(SourceImportCommandsTest, TeiDebatesNeedTheSpeakerTableAndWriteNothingWhe
     EXPECT_EQ(disk("d/TEI/REPERTOIRE.txt"), "1\r\n");
     EXPECT_EQ(disk("d/TEI/ARCHIVE_BRUT/1.txt"),
               "<VRDN_ATTR DATE=1992 THEME=Sante LOCUTEUR=B parti=DEM >\r\nOui. \r\n");
+
+    // Two debates joined, a UTF-8 one before a longer Windows-1252 one, each with its declaration: each is
+    // read in its set, the speaker of the first keeps its letters and its party, and the box says the file
+    // was read in part in Windows-1252, and what UTF-8 such a piece held.
+    settings(from_utf8("table_locuteurs=ŽILKOVÁ:SD\n"));
+    const std::string debate = "<TEI><title>2019</title><argument><p>Économie</p></argument><u who=\"ŽILKOVÁ\">";
+    write("d/JOINT/debats.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<c>" + debate + "Déjà.</u></TEI></c>\n" +
+                                    from_utf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<c>" + debate +
+                                              "L'été s'achève à peine, déjà l'automne : CAUSÉ\xC2\xA0!</u></TEI></c>\n"));
+    dialogs_.choose_file("d:/JOINT/debats.xml");
+    EXPECT_EQ(run(&ImportCommands::smn_lsl_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + to_utf8(shown_path(files, "d:/JOINT")) +
+                                  " : ARCHIVE_BRUT/1.txt, ARCHIVE_BRUT/2.txt, REPERTOIRE.txt\r\n1 fichier lu en partie en "
+                                  "Windows-1252\r\n1 séquence UTF-8 valide lue en Windows-1252");
+    EXPECT_EQ(disk("d/JOINT/ARCHIVE_BRUT/1.txt"), from_utf8("<VRDN_ATTR DATE=2019 THEME=Économie LOCUTEUR=ŽILKOVÁ parti=SD >\r\nDéjà. \r\n"));
 
     // A file without a debate writes nothing: an empty list would replace the corpus's own.
     write("d/TEI/vide.xml", "<c>Rien.</c>\r\n");
@@ -275,19 +293,28 @@ TEST_F(SourceImportCommandsTest, PetitComtoisNamesThePagesWithoutParagraphs) {
     write("d/PC/ARCHIVE/PC01/PC01_2.htm", "<html><body><table><tr><td><p>Trois.</p><p>Quatre.</p></td></tr></table></body></html>");
     dialogs_.choose_file("d:/PC/liste.txt");
     run(&ImportCommands::smn_pc_Click);
-    const std::string written = "Fichiers écrits dans " + (root_ / "d/PC").generic_string() +
-                                " : ARCHIVE_BRUT, HEADERS, REPERTOIRE_NEW.txt, FICHIERS_ABSENTS.txt";
-    EXPECT_EQ(last_message(), "Terminé\r\n" + written + "\r\n1 page ne contient aucun paragraphe « <div class=paragraph » : "
-                              "son texte est écrit en un seul paragraphe (" +
+    const std::string corpus = (root_ / "d/PC").generic_string();
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + corpus +
+                                  " : ARCHIVE_BRUT/PC01_1.txt, ARCHIVE_BRUT/PC01_2.txt, HEADERS/PC01_1.txt, "
+                                  "HEADERS/PC01_2.txt, REPERTOIRE_NEW.txt, FICHIERS_ABSENTS.txt\r\n"
+                                  "1 page ne contient aucun paragraphe « <div class=paragraph » : "
+                                  "son texte est écrit en un seul paragraphe (" +
                                   (root_ / "d/PC/ARCHIVE/PC01/PC01_2.htm").generic_string() + ")");
-    EXPECT_EQ(disk("d/PC/ARCHIVE_BRUT/PC01_1.txt"),
-              "<VRDN_ATTR DATE=1850 PAGE=1 N\xB0IMAGE=1/2 >\r\n<p>Un.</p>\r\n<p>Deux.</p>\r\n<p>Trois.Quatre.</p>\r\n");
+    const std::string first_text =
+        "<VRDN_ATTR DATE=1850 PAGE=1 N\xB0IMAGE=1/2 >\r\n<p>Un.</p>\r\n<p>Deux.</p>\r\n<p>Trois.Quatre.</p>\r\n";
+    EXPECT_EQ(disk("d/PC/ARCHIVE_BRUT/PC01_1.txt"), first_text);
 
-    // Pages that all hold divisions end with what was written alone.
+    // A table changed since: the raw text it changes is kept before it is replaced, and the box names
+    // what changed alone, and where the earlier text is.
     write("d/PC/METAS/PC01.txt", "1850;1;1\r\n");
     dialogs_.choose_file("d:/PC/liste.txt");
     run(&ImportCommands::smn_pc_Click);
-    EXPECT_EQ(last_message(), "Terminé\r\n" + written);
+    const std::string kept = "d/PC/ARCHIVE_BRUT/AVANT_PETIT_COMTOIS/" + HORODATAGE(app_->form2().services.clock);
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + corpus +
+                                  " : ARCHIVE_BRUT/PC01_1.txt, REPERTOIRE_NEW.txt\r\n1 texte brut remplacé ; son "
+                                  "contenu précédent est gardé dans " + (root_ / kept).generic_string());
+    EXPECT_EQ(disk(kept + "/PC01_1.txt"), first_text);
+    EXPECT_EQ(disk("d/PC/ARCHIVE_BRUT/PC01_1.txt"), "<VRDN_ATTR DATE=1850 PAGE=1 N\xB0IMAGE=1 >\r\n<p>Un.</p>\r\n<p>Deux.</p>\r\n");
 
     // The same tables again: the corpus holds every file already, and none is rewritten.
     const FileSystem& files = app_->form2().services.files;
@@ -299,4 +326,99 @@ TEST_F(SourceImportCommandsTest, PetitComtoisNamesThePagesWithoutParagraphs) {
                                   " tient déjà ces articles (ARCHIVE_BRUT, HEADERS, REPERTOIRE_NEW.txt, FICHIERS_ABSENTS.txt).");
     EXPECT_EQ(files.writes_counted(), writes);
     EXPECT_EQ(vd::testing::files_under(root_ / "d/PC"), imported);
+}
+
+// "Type : petit comtois" killed once its set was decided, a raw text of an earlier run among what it
+// replaces: the next run completes the set when it chooses the list, and its box says so and where the
+// earlier text is kept, as the killed run would have said. On a full disk, the box says that nothing was
+// written.
+TEST_F(SourceImportCommandsTest, PetitComtoisKilledThenRunAgainSaysWhatTheSetReplaced) {
+    const auto corpus_with_a_changed_page = [&] {
+        fs::remove_all(root_ / "d/PC");
+        write("d/PC/liste.txt", "PC01\r\n");
+        write("d/PC/METAS/PC01.txt", "1850;1;1\r\n1850;2;1\r\n");
+        write("d/PC/ARCHIVE/PC01/PC01_1.htm",
+              "<html><body><table><tr><td><div class=paragraph>Un, revu.</div></td></tr></table></body></html>");
+        write("d/PC/ARCHIVE_BRUT/PC01_1.txt", "<VRDN_ATTR DATE=1850 PAGE=1 N\xB0IMAGE=1 >\r\n<p>Un.</p>\r\n");
+    };
+    const std::string corpus = (root_ / "d/PC").generic_string();
+    const std::string replaced = "\r\n1 texte brut remplacé ; son contenu précédent est gardé dans " + corpus +
+                                 "/ARCHIVE_BRUT/AVANT_PETIT_COMTOIS/20240101_120000";
+    FileSystem files(drives_);
+    const auto killed_once_decided = [&] {
+        bool decided = false;
+        for (int k = 1; !decided; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_LT(k, 20);
+            corpus_with_a_changed_page();
+            const int renames = vd::testing::save_killed_at_rename(files, k, [&] {
+                import_metadata_tables(files, "d:/PC", {"PC01"}, "20240101_120000");
+            });
+            ASSERT_EQ(renames, -1) << "no rename of a decided set met";
+            decided = fs::exists(root_ / "d/PC/.virdalon-ensemble/LISTE.txt");
+        }
+    };
+    killed_once_decided();
+    dialogs_.choose_file("d:/PC/liste.txt");
+    run(&ImportCommands::smn_pc_Click);
+    const std::string message = last_message();
+    EXPECT_TRUE(message.starts_with("Terminé\r\nImport interrompu achevé : ")) << message;
+    EXPECT_TRUE(message.ends_with(replaced)) << message;
+    EXPECT_EQ(disk("d/PC/ARCHIVE_BRUT/AVANT_PETIT_COMTOIS/20240101_120000/PC01_1.txt"),
+              "<VRDN_ATTR DATE=1850 PAGE=1 N\xB0IMAGE=1 >\r\n<p>Un.</p>\r\n");
+
+    // The same completion followed by a failure of the run itself (its table saved as "Unicode" since):
+    // the box says what the completion wrote, and not that nothing was written.
+    killed_once_decided();
+    write("d/PC/METAS/PC01.txt", std::string("\xFF\xFE" "1\0" "8\0" "5\0" "0\0", 10));
+    dialogs_.choose_file("d:/PC/liste.txt");
+    EXPECT_EQ(run(&ImportCommands::smn_pc_Click), Outcome::completed);
+    EXPECT_TRUE(last_message().starts_with("Erreur : fichier en UTF-16 : enregistrez-le en UTF-8 (fichier ")) << last_message();
+    EXPECT_NE(last_message().find(")\r\nImport interrompu achevé : "), std::string::npos) << last_message();
+    EXPECT_TRUE(last_message().ends_with(replaced)) << last_message();
+
+    // A full disk while the files are written aside: nothing was written, and the box says so.
+    corpus_with_a_changed_page();
+    app_->form2().services.files.fill_disk_at(app_->form2().services.files.writes_counted() + 2);
+    dialogs_.choose_file("d:/PC/liste.txt");
+    EXPECT_EQ(run(&ImportCommands::smn_pc_Click), Outcome::failed);
+    EXPECT_EQ(last_message(), "Erreur : écriture impossible (disque plein) ; rien n'a été écrit (fichier d:/PC/ARCHIVE_BRUT/"
+                              "AVANT_PETIT_COMTOIS/" + HORODATAGE(app_->form2().services.clock) + "/PC01_1.txt)");
+    EXPECT_EQ(disk("d/PC/ARCHIVE_BRUT/PC01_1.txt"), "<VRDN_ATTR DATE=1850 PAGE=1 N\xB0IMAGE=1 >\r\n<p>Un.</p>\r\n");
+    EXPECT_FALSE(fs::exists(root_ / "d/PC/ARCHIVE_BRUT/AVANT_PETIT_COMTOIS"));
+}
+
+// "Europresse" killed once its set was decided, a journal-day file of an earlier run among what it
+// replaces: the next run completes the set when it chooses the list, and its box says so and where the
+// file's earlier articles are kept, as the killed run would have said.
+TEST_F(SourceImportCommandsTest, AKilledEuropresseCompletedSaysWhatItReplaced) {
+    std::vector<std::string> months;
+    for (const char* month : {"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre",
+                              "octobre", "novembre", "décembre"})
+        months.push_back(from_utf8(month));
+    FileSystem files(drives_);
+    bool decided = false;
+    for (int k = 1; !decided; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_LT(k, 40);
+        fs::remove_all(root_ / "d/PRESSE");
+        copy_fixture("corpus_import/europresse", "d/PRESSE");
+        fs::remove_all(root_ / "d/PRESSE/ARCHIVE_BRUT");
+        copy_fixture("corpus_import/europresse_earlier", "d/PRESSE/ARCHIVE_BRUT");
+        const int renames = vd::testing::save_killed_at_rename(files, k, [&] {
+            import_europresse(files, "d:/PRESSE", months, "20240101_120000");
+        });
+        ASSERT_EQ(renames, -1) << "no rename of a decided set met";
+        decided = fs::exists(root_ / "d/PRESSE/.virdalon-ensemble/LISTE.txt");
+    }
+    // One thread: the box is what is tested, not the writing thread.
+    settings("fils_de_calcul=1\n");
+    dialogs_.choose_file("d:/PRESSE/liste.txt");
+    run(&ImportCommands::smn_eur_Click);
+    const std::string message = last_message();
+    EXPECT_NE(message.find("\r\nImport interrompu achevé : "), std::string::npos) << message;
+    EXPECT_NE(message.find("\r\n1 fichier journal-jour remplacé ; son contenu précédent est gardé dans " +
+                           (root_ / "d/PRESSE/ARCHIVE_BRUT/AVANT_EUROPRESSE/20240101_120000").generic_string()),
+              std::string::npos)
+        << message;
 }

@@ -229,6 +229,38 @@ TEST(TeiDebates, HeaderValuesAreDecodedAndMarkupPartsWords) {
     }
 }
 
+// Debates joined in one file, each opening with its own declaration, are read each in the set of its own
+// bytes: a UTF-8 debate before a longer Windows-1252 one keeps its speaker's letters, and with them the
+// party the table gives; the read says it was in part in Windows-1252. A UTF-8 sequence in a piece read
+// as Windows-1252 is counted.
+TEST(TeiDebates, EachDeclaredPieceIsReadInItsSet) {
+    const SpeakerTable table = read_speaker_table("\x8EILKOV\xC1:SD");
+    const auto debate = [](std::string_view encoding, std::string_view speaker, std::string_view text) {
+        return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n<TEI><title>2019</title>"
+               "<argument><p>\xC9" "conomie</p></argument><u who=\"" + std::string(speaker) + "\">" + std::string(text) +
+               "</u></TEI>\n";
+    };
+    const std::string utf8 = to_utf8(debate("UTF-8", "\x8EILKOV\xC1", "D\xE9j\xE0."));
+    const std::string ansi = debate("windows-1252", "\x8EILKOV\xC1", "L'\xE9t\xE9 s'ach\xE8ve \xE0 peine, d\xE9j\xE0 l'automne.");
+    const std::string expected_utf8 = "<VRDN_ATTR DATE=2019 THEME=\xC9" "conomie LOCUTEUR=\x8EILKOV\xC1 parti=SD >\r\nD\xE9j\xE0. \r\n";
+    TeiSourceRead read;
+    // An editor's mark before the second declaration goes with it.
+    const std::vector<std::string> files =
+        import_tei_debates(utf8 + "\xEF\xBB\xBF" + ansi, "d.xml", table, &read);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], expected_utf8);
+    EXPECT_EQ(files[1], "<VRDN_ATTR DATE=2019 THEME=\xC9" "conomie LOCUTEUR=\x8EILKOV\xC1 parti=SD >\r\n"
+                        "L'\xE9t\xE9 s'ach\xE8ve \xE0 peine, d\xE9j\xE0 l'automne. \r\n");
+    EXPECT_EQ(read.charset, SourceCharset::windows_1252);
+    EXPECT_TRUE(read.mixed);
+    EXPECT_EQ(read.sequences_read_as_windows_1252, 0);
+    // In the other order too; and a Windows-1252 piece holding a UTF-8 sequence ("É" then a no-break
+    // space) counts it.
+    EXPECT_EQ(import_tei_debates(ansi + utf8, "d.xml", table, &read)[1], expected_utf8);
+    import_tei_debates(utf8 + debate("windows-1252", "X", "CAUS\xC9\xA0! d\xE9j\xE0 vu, l'\xE9t\xE9."), "d.xml", table, &read);
+    EXPECT_EQ(read.sequences_read_as_windows_1252, 1);
+}
+
 TEST(TeiDebates, HeaderValuesLoseWhatAHeaderCannotHold) {
     const std::vector<std::string> files = import_tei_debates(
         "<TEI><title>1990</title><argument><p>Th=x</p></argument><u who=\"A=B>C\">Oui</u></TEI>", "x.xml", speakers);
@@ -239,16 +271,15 @@ TEST(TeiDebates, HeaderValuesLoseWhatAHeaderCannotHold) {
 TEST(TeiDebates, AUtf8SourceIsConvertedAndBadInputsNameTheirPlace) {
     // The set is decided on the bytes, whatever the declaration says: well-formed UTF-8 is converted,
     // anything else read as Windows-1252.
-    SourceCharset charset = SourceCharset::windows_1252;
-    ConversionLosses losses;
-    EXPECT_EQ(import_tei_debates(tei, "d.xml", speakers, &charset, &losses)[1].substr(0, 45),
+    TeiSourceRead read;
+    EXPECT_EQ(import_tei_debates(tei, "d.xml", speakers, &read)[1].substr(0, 45),
               from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JON"));
-    EXPECT_EQ(charset, SourceCharset::utf8);
-    EXPECT_EQ(losses.replaced + losses.dropped, 0);
+    EXPECT_EQ(read.charset, SourceCharset::utf8);
+    EXPECT_EQ(read.losses.replaced + read.losses.dropped, 0);
     const std::string utf8_declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + from_utf8(tei.substr(tei.find("<teiCorpus>")));
-    EXPECT_EQ(import_tei_debates(utf8_declared, "d.xml", speakers, &charset)[1].substr(0, 45),
+    EXPECT_EQ(import_tei_debates(utf8_declared, "d.xml", speakers, &read)[1].substr(0, 45),
               from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JON"));
-    EXPECT_EQ(charset, SourceCharset::windows_1252);
+    EXPECT_EQ(read.charset, SourceCharset::windows_1252);
 
     try {
         import_tei_debates("<teiCorpus>\n<TEI><title>1990</title>\n<u who=\"A\"></TEI>\n", "c:/x/mal.xml", speakers);
@@ -257,9 +288,11 @@ TEST(TeiDebates, AUtf8SourceIsConvertedAndBadInputsNameTheirPlace) {
         EXPECT_EQ(f.file(), "c:/x/mal.xml");
         EXPECT_EQ(f.line(), 3);
     }
-    // A UTF-16 file is named with what to do, before any parse: the parser's own words would mean nothing
-    // to the user.
-    for (const std::string_view utf16 : {std::string_view("\xFF\xFE<\0T\0E\0I\0>\0", 10), std::string_view("<\0T\0", 4)}) {
+    // A UTF-16 file, or one joined to a UTF-8 debate, is named with what to do, before any parse: the
+    // parser's own words would mean nothing to the user.
+    const std::string joined = to_utf8(tei) + "\xFF\xFE" + std::string("<\0?\0x\0m\0l\0 \0?\0>\0<\0T\0E\0I\0>\0", 22);
+    for (const std::string_view utf16 : {std::string_view("\xFF\xFE<\0T\0E\0I\0>\0", 10), std::string_view("<\0T\0", 4),
+                                         std::string_view(joined)}) {
         try {
             import_tei_debates(utf16, "c:/x/debats.xml", speakers);
             ADD_FAILURE() << "UTF-16 accepted";

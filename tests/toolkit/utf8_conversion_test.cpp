@@ -229,6 +229,56 @@ TEST(Utf8Conversion, Utf16IsToldByItsMarkOrItsNulBytesAndGivesNoText) {
     }
 }
 
+// UTF-16 text joined to text in a byte set (`cat` of an export saved as "Unicode" and one saved in UTF-8)
+// is found wherever it stands, with its mark or without, in either order, and ends where the NULs of its
+// code units stop; a stray NUL, and text without any, hold none.
+TEST(Utf8Conversion, Utf16StretchesAreFoundWhereverTheyStand) {
+    using namespace std::string_view_literals;
+    // "Le maire a vote." in UTF-16, little-endian and big-endian, each unit's NUL on one side.
+    const auto units = [](std::string_view text, bool big_endian) {
+        std::string out;
+        for (const char c : text) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string line = "Le maire a vot\xE9.\r\n";
+    const std::string le = "\xFF\xFE" + units(line, false), be = "\xFE\xFF" + units(line, true);
+    const std::string unmarked = units(line, false);
+    const std::string utf8 = "\xEF\xBB\xBFLe conseil s'est r\xC3\xA9uni, \xC3\xA0 l'h\xC3\xB4tel de ville, hier soir.\r\n"
+                             "Le budget a \xC3\xA9t\xC3\xA9 adopt\xC3\xA9.\r\n";
+    struct Row {
+        std::string_view name;
+        std::string bytes;
+        std::vector<Utf16Stretch> stretches;
+    };
+    const Row rows[] = {
+        {"UTF-8 alone", utf8, {}},
+        {"a stray NUL between two words", "chat\0chien et loup, " + utf8, {}},
+        {"UTF-16 alone", le, {{0, le.size(), false}}},
+        {"UTF-16 after UTF-8", utf8 + le, {{utf8.size(), utf8.size() + le.size(), false}}},
+        {"UTF-16 before UTF-8", le + utf8, {{0, le.size(), false}}},
+        {"UTF-16 before a few lines of UTF-8", le + "Fin.\r\nOK\r\n", {{0, le.size(), false}}},
+        {"a longer UTF-16 text after UTF-8", utf8 + le + unmarked + unmarked + unmarked + unmarked,
+         {{utf8.size(), utf8.size() + le.size() + 4 * unmarked.size(), false}}},
+        {"big-endian between two UTF-8 texts", utf8 + be + utf8, {{utf8.size(), utf8.size() + be.size(), true}}},
+        {"without mark, after a line end", utf8 + unmarked + utf8, {{utf8.size(), utf8.size() + unmarked.size(), false}}},
+        {"two, apart", le + utf8 + be, {{0, le.size(), false}, {le.size() + utf8.size(), le.size() + utf8.size() + be.size(), true}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<Utf16Stretch> found = utf16_stretches(row.bytes);
+        ASSERT_EQ(found.size(), row.stretches.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].begin, row.stretches[i].begin);
+            EXPECT_EQ(found[i].end, row.stretches[i].end);
+            EXPECT_EQ(found[i].big_endian, row.stretches[i].big_endian);
+            const std::string_view stretch = std::string_view(row.bytes).substr(found[i].begin, found[i].end - found[i].begin);
+            EXPECT_TRUE(utf16_as_utf8(stretch, found[i].big_endian).starts_with("Le maire a vot\xC3\xA9.\r\n"));
+        }
+    }
+    // A character beyond the basic plane comes whole; a lone surrogate and an odd byte give U+FFFD.
+    EXPECT_EQ(utf16_as_utf8("\x3D\xD8\x00\xDE" "a\0\x00\xD8" "b"sv, false), "\xF0\x9F\x98\x80" "a\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 // Pieces read in runs (a press export's articles by their export): each run decided on all its bytes, a
 // short piece of one UTF-8 letter and one stray byte following a run mostly UTF-8, and a piece of ASCII
 // said to be read in neither set.
