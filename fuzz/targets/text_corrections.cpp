@@ -7,11 +7,14 @@
 //   3 "Mots collés" (the glued words of the partition files): NOMBRE_PARTITIONS.txt, then the partition
 //     files 1.txt and 2.txt of one text, cut at NUL bytes, over a dictionary of a few words.
 //
-// Promised: a resource or list line without TAB fails naming its file and line, and nothing else fails;
+// Promised: a resource or list line without TAB fails naming its file and line, and nothing else fails
+// but, in the word-by-word correction, the first list line whose replacement is empty or holds what a
+// tag cannot carry (tag_can_carry_words), named with nothing written;
 // the automatic correction counts each word token once, each unknown one as corrected or marked, lists
 // each marked form with its count, and writes a line for each non-empty line; the word-by-word
 // correction backs the text up first and keeps its lines (all of them as they were when nothing is
-// corrected); "Mots collés" keeps every line, the headers and the lines without ligature, apostrophe
+// corrected), and run again with a list none of whose replacements is another form of the list, it
+// corrects nothing and writes nothing; "Mots collés" keeps every line, the headers and the lines without ligature, apostrophe
 // or slash as they were; the glued words fail naming a partition file and the line of it that is short
 // of a TAB (a separator line among them), or the count or a partition file missing, and then leave
 // MOTS_COUPES.txt as it was; otherwise they write, beside an earlier MOTS_COUPES.txt, a line (form, TAB,
@@ -26,7 +29,11 @@
 #include "platform/numbers.h"
 #include "tagging/unknowns/glued_words.h"
 #include "tagging/unknowns/text_corrections.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
+#include "toolkit/token_tags.h"
+#include "toolkit/user_text.h"
 
 #include <set>
 
@@ -91,6 +98,33 @@ void automatic(const fuzz::ScratchFolder& scratch, std::string_view input) {
     fuzz::check(marked == counts.non_resolus, "every marked form is listed with its count");
 }
 
+// Why the word-by-word correction refuses the line `line` of a list, read as it reads it: empty when it
+// takes it.
+std::string_view list_line_fault(std::string_view line) {
+    if (trim_typed_blanks(line).empty()) return {};
+    const std::optional<TabPair> pair = split_tab_pair(line);
+    if (!pair) return "tabulation";
+    const std::string_view replacement = trim_typed_blanks(pair->valeur);
+    if (replacement.empty()) return "correction vide";
+    return tag_can_carry_words(replacement) ? std::string_view{} : "dans la correction";
+}
+
+// Whether a correction of the list `lines` makes a word that another line of it corrects: such a list may
+// correct again what it corrected (fesait -> faisait, faisait -> fesoit).
+bool list_chains(const std::vector<std::string>& lines) {
+    std::set<std::string, std::less<>> forms;
+    for (const std::string& line : lines)
+        if (const std::optional<TabPair> pair = split_tab_pair(line)) forms.emplace(trim_typed_blanks(pair->cle));
+    for (const std::string& line : lines) {
+        const std::optional<TabPair> pair = split_tab_pair(line);
+        if (!pair) continue;
+        std::string made(trim_typed_blanks(pair->valeur));
+        MINUSCULISER(made);
+        if (made != trim_typed_blanks(pair->cle) && forms.contains(made)) return true;
+    }
+    return false;
+}
+
 void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
     static const FixedClock clock;
     const fs::path list = scratch.path() / "corrections.txt";
@@ -101,11 +135,20 @@ void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
     try {
         count = correct_word_by_word(file_system(), clock, list.string(), corpus.string(), {"t"}).corrections;
     } catch (const Failure& f) {
-        fuzz::check(f.file() == list.string() && f.line() >= 1, "a list line without TAB fails naming its line");
-        const std::string_view line = fuzz::failed_line(f, corrections);
-        fuzz::check(!line.empty() && line.find('\t') == std::string_view::npos, "the line has no TAB");
+        fuzz::check(f.file() == list.string() && f.line() >= 1, "a list line fails naming its line");
+        const std::vector<std::string> lines = read_user_lines(file_system(), list.string());
+        fuzz::check(static_cast<std::size_t>(f.line()) <= lines.size(), "the line named is a line of the list");
+        for (long n = 1; n < f.line(); ++n)
+            fuzz::check(list_line_fault(lines[static_cast<std::size_t>(n - 1)]).empty(), "the first faulty line is named");
+        const std::string_view fault = list_line_fault(lines[static_cast<std::size_t>(f.line() - 1)]);
+        fuzz::check(!fault.empty() && f.what_failed().find(fault) != std::string::npos,
+                    "a line without TAB, or with a replacement empty or that a tag cannot carry, is refused");
+        fuzz::check(fuzz::file_bytes(corpus / "SORVEN_TT" / "t.txt") == input, "a refused list writes nothing");
+        fuzz::check(!fs::exists(corpus / "SORVEN_TT" / "AVANT_CORMAM"), "a refused list keeps no backup");
         return;
     }
+    const std::vector<std::string> lines = read_user_lines(file_system(), list.string());
+    for (const std::string& line : lines) fuzz::check(list_line_fault(line).empty(), "every list line taken is one a tag carries");
     const fs::path backups = corpus / "SORVEN_TT" / "AVANT_CORMAM";
     if (count == 0) {
         // Nothing to correct: nothing is written, not even a backup.
@@ -122,6 +165,11 @@ void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
     const std::vector<std::string_view> after = fuzz::lines_of(corrected);
     fuzz::check(after.size() == before.size(), "a line for each line");
     fuzz::check(count > 0, "a number of tokens corrected");
+    if (list_chains(lines)) return;
+    // Run again, the list finds every word it names right already.
+    const std::int64_t again = correct_word_by_word(file_system(), clock, list.string(), corpus.string(), {"t"}).corrections;
+    fuzz::check(again == 0, "a list run again corrects nothing");
+    fuzz::check(fuzz::file_bytes(corpus / "SORVEN_TT" / "t.txt") == corrected, "a list run again writes nothing");
 }
 
 void recut(const fuzz::ScratchFolder& scratch, std::string_view input) {

@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/folder_listing.h"
 #include "toolkit/made_folders.h"
 #include "toolkit/result_folder.h"
@@ -139,6 +140,37 @@ void refuse_links_on_the_way(const FileSystem& files, std::string_view path) {
     if (const std::string root = drive_root(path); !root.empty()) files.refuse_links_below(root, path);
 }
 
+// The folder below which both the day's folder `day` and the record file `record_file` stand when they
+// are on one drive ("c:/SAUVEGARDES" for c:/SAUVEGARDES/<day> and c:/SAUVEGARDES/INFO_SAUVEGARDES.txt,
+// "c:/" for a record elsewhere on c), with the path of each below it; nothing when they are on two
+// drives, or when a "." or ".." of the record's setting makes its place unclear.
+struct SharedFolder {
+    std::string root, day, record;
+};
+std::optional<SharedFolder> shared_folder(std::string_view day, std::string_view record_file) {
+    const std::vector<std::string_view> a = path_pieces(day);
+    const std::vector<std::string_view> b = path_pieces(record_file);
+    if (a.empty() || b.size() < 2 || !is_drive_path(a.front()) || !same_name(a.front(), b.front())) return std::nullopt;
+    for (const std::string_view piece : b)
+        if (piece == "." || piece == "..") return std::nullopt;
+    std::size_t common = 1;
+    // The day's own name is never part of the root: the record goes beside the day's folder, not in it.
+    while (common + 1 < a.size() && common + 1 < b.size() && same_name(a[common], b[common])) ++common;
+    const auto joined = [](const std::vector<std::string_view>& pieces, std::size_t from, std::size_t to) {
+        std::string out;
+        for (std::size_t i = from; i < to; ++i) {
+            if (!out.empty()) out += '/';
+            out += pieces[i];
+        }
+        return out;
+    };
+    SharedFolder shared;
+    shared.root = std::string(a.front()) + "/" + joined(a, 1, common);
+    shared.day = joined(a, common, a.size());
+    shared.record = joined(b, common, b.size());
+    return shared;
+}
+
 // The folders of the record file that are missing, from the highest down.
 std::vector<std::string_view> missing_record_folders(const FileSystem& files, std::string_view record_file) {
     std::vector<std::string_view> missing;
@@ -155,6 +187,16 @@ std::vector<std::string_view> missing_record_folders(const FileSystem& files, st
 
 BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& folders, std::string_view record_file,
                       char lettre, const LocalTime& start, std::string_view texte_horodatage) {
+    std::string day(1, lettre);
+    day += ":/SAUVEGARDES/";
+    day += texte_horodatage.substr(0, 8);
+    // On the record's drive, the day's folder and the record are one set: what a killed run decided
+    // there is completed first, so that the record read and the day's folder chosen are those it left.
+    refuse_links_on_the_way(files, day + "/");
+    refuse_links_on_the_way(files, record_file);
+    const std::optional<SharedFolder> shared = shared_folder(day, record_file);
+    if (shared && files.folder_exists(shared->root)) finish_file_set(files, shared->root);
+
     std::optional<BackupMoment> last;
     if (files.file_exists(record_file)) {
         const std::string record = files.read_file(record_file);
@@ -172,34 +214,44 @@ BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& f
         for (std::string& f : LISTER_ARBORESCENCE(files, backup_display_path(folder)))
             if (seen.insert(folded(f)).second) walked.push_back(std::move(f));
 
-    std::string day(1, lettre);
-    day += ":/SAUVEGARDES/";
-    day += texte_horodatage.substr(0, 8);
     BackupCopy copy;
     // A second backup of the day goes beside the first, which stays as it was; the day's folder appears
     // whole, with every file copied, or not at all.
     copy.folder = unused_folder(files, day);
-    refuse_links_on_the_way(files, copy.folder + "/");
-    refuse_links_on_the_way(files, record_file);
-    ResultFolder target(files, copy.folder);
-    std::string bytes;
-    for (const std::string& folder : walked) {
-        for (const FolderEntry& e : files.list(folder)) {
-            if (e.is_folder || (last && backup_moment(e.modified) < *last)) continue;
-            std::string name;
-            const std::vector<std::string_view> pieces = path_pieces(folder);
-            for (std::size_t i = 1; i < pieces.size(); ++i) {
-                // A "." or ".." of a folder setting never leads the copy out of the day's folder.
-                if (pieces[i] == "." || pieces[i] == "..") continue;
-                name += pieces[i];
-                name += '/';
+    // Copies every file changed since the last run into `target`, below `below` ("" or ".../").
+    const auto copy_changed = [&](ResultFolder& target, std::string_view below) {
+        std::string bytes;
+        for (const std::string& folder : walked) {
+            for (const FolderEntry& e : files.list(folder)) {
+                if (e.is_folder || (last && backup_moment(e.modified) < *last)) continue;
+                std::string name(below);
+                const std::vector<std::string_view> pieces = path_pieces(folder);
+                for (std::size_t i = 1; i < pieces.size(); ++i) {
+                    // A "." or ".." of a folder setting never leads the copy out of the day's folder.
+                    if (pieces[i] == "." || pieces[i] == "..") continue;
+                    name += pieces[i];
+                    name += '/';
+                }
+                name += e.name;
+                files.read_file_into(folder + "\\" + e.name, bytes);
+                target.write(name, bytes);
+                ++copy.copied;
             }
-            name += e.name;
-            files.read_file_into(folder + "\\" + e.name, bytes);
-            target.write(name, bytes);
-            ++copy.copied;
         }
+    };
+    if (shared) {
+        // The day's folder (under its own name, "_2" included) and the record in one result rooted
+        // where both stand: a full disk or a failure leaves neither, a kill leaves neither or a set the
+        // next run completes, whether c:/SAUVEGARDES was there or is made with them.
+        const SharedFolder placed = *shared_folder(copy.folder, record_file);
+        ResultFolder target(files, placed.root);
+        copy_changed(target, placed.day + "/");
+        target.write(placed.record, backup_record_text(start));
+        target.commit();
+        return copy;
     }
+    ResultFolder target(files, copy.folder);
+    copy_changed(target, "");
 
     // The record's new bytes take their room before the backup takes its name, and their name after
     // it: a full disk leaves neither (the next run copies the same files, into the same folder), and

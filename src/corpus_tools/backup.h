@@ -48,6 +48,9 @@ struct BackupCopy {
 // the day ("_2", "_3" ...), which stays as it was; then the record rewritten with the start of the run.
 // The day's folder appears with every file copied, or not at all (not when nothing is copied), together
 // with the new record: a failure or a full disk leaves both as they were, and no folder made for them.
+// On the record's drive the two are one set, rooted at the folder that holds both (c:/SAUVEGARDES, made
+// with them on a first run): a kill leaves neither, or a set that the next run completes before it reads
+// the record.
 // A symbolic link below the backup drive's root on the way to the day's folder, or below the record's
 // drive root on the way to the record, is refused before anything is written.
 BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& folders, std::string_view record_file,

@@ -302,7 +302,7 @@ void FileSystem::remove_folder(std::string_view path) const {
     refuse_links(path, *p, Reach::folders);
     std::error_code ec;
     fs::remove_all(*p, ec);  // removes links, never what they point to
-    if (ec) throw Failure("suppression impossible", string_of(path));
+    if (ec) throw Failure("suppression de dossier impossible", string_of(path));
 }
 
 bool FileSystem::remove_empty_folder(std::string_view path) const noexcept {
@@ -429,10 +429,10 @@ FolderFiles FileSystem::folder_files(std::string_view folder) const {
     names->refuse_links = refuse_links(folder, *p, Reach::into_folder);
     sweep_once(*p);
     FolderCache::Index index;
-    if (!FolderCache::read_entries(*p, index)) throw Failure("lecture impossible", string_of(folder));
+    if (!FolderCache::read_entries(*p, index)) throw Failure("lecture de dossier impossible", string_of(folder));
     names->entries = std::move(index.entries);
     names->folder = ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (names->folder < 0) throw Failure("lecture impossible", string_of(folder));
+    if (names->folder < 0) throw Failure("lecture de dossier impossible", string_of(folder));
     return FolderFiles(*this, *p, string_of(folder), std::move(names));
 }
 
@@ -485,10 +485,11 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
     // are read again when next used.
     // A name held by a link is refused as a link, so that the message says what holds it.
     if (is_link(target)) throw Failure(link_refusal("dossier"), string_of(to));
-    if (entry_exists(target)) throw Failure("renommage impossible", string_of(to));
+    // A folder's failures say "dossier", so that the box names the path as a folder (Failure::message).
+    if (entry_exists(target)) throw Failure("renommage de dossier impossible", string_of(to));
     if (before_rename_) before_rename_(*source);
     refuse_for_room("rename", to, true);  // counted, never refused
-    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure("renommage impossible", string_of(to));
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure("renommage de dossier impossible", string_of(to));
 }
 
 bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const {
@@ -505,7 +506,7 @@ bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const 
     if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) == 0) return true;
     // File systems without the swap (vfat, older network shares) say so by one of these.
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
-    throw Failure("renommage impossible", string_of(b));
+    throw Failure("renommage de dossier impossible", string_of(b));
 }
 
 void FileSystem::move_file(std::string_view from, std::string_view to) const {

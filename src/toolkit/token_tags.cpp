@@ -139,6 +139,15 @@ bool tag_can_carry(std::string_view value) {
     return true;
 }
 
+bool tag_can_carry_words(std::string_view words) {
+    for (std::size_t start = 0;;) {
+        const std::size_t blank = words.find(' ', start);
+        if (!tag_can_carry(words.substr(start, blank - start))) return false;
+        if (blank == std::string_view::npos) return true;
+        start = blank + 1;
+    }
+}
+
 bool read_plain_tag(std::string_view tag, PlainTag& out) {
     const std::size_t blank = tag.find(' ');
     if (blank == std::string_view::npos) return false;

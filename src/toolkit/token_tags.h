@@ -56,6 +56,9 @@ bool read_plain_tag(std::string_view tag, PlainTag& out);
 // and a TAB or a line end breaks the tagged line. The apostrophe is a letter of French forms and
 // stays. Every dictionary and contribution line passes this for its form and its analyses.
 bool tag_can_carry(std::string_view value);
+// Whether each word of `words`, cut at every blank, passes tag_can_carry: a correction written into the
+// tagged texts a word to a tag (one word in place of a form, several in a group of word tags).
+bool tag_can_carry_words(std::string_view words);
 
 // Leading ASCII digits of a lemma code ("12ir"): their value (nb_car_coupes, 0 without a digit,
 // saturating at the 32-bit maximum) and the suffix that follows them (code_lemme).

@@ -222,38 +222,48 @@ TEST_F(BackupCommandsTest, ALinkWhereTheBackupWritesIsRefused) {
 }
 
 // A full disk at any write leaves neither the day's folder nor a new record, nor a folder made for them,
-// and says nothing was written; past the last write the backup and its record stand together. A record
-// that cannot take its name once the backup has its own names the backup.
+// and says nothing was written; past the last write the backup and its record stand together, on a
+// first run in a home with no SAUVEGARDES folder yet, onto another drive as onto the record's own (on
+// which the day's folder once took the name of the record's folder: issue 115). A record that cannot
+// take its name once the backup has its own names the backup.
 TEST(BackupRun, AFullDiskLeavesNeitherTheBackupNorItsRecordAndAFailedRecordNamesTheBackup) {
     const fs::path root = vd::testing::test_scratch_folder();
-    for (const char* d : {"c", "d/corpus/revue", "e"}) fs::create_directories(root / d);
-    vd::testing::write_bytes(root / "d/corpus/b.txt", "b");
-    vd::testing::write_bytes(root / "d/corpus/revue/a.txt", "a");
     DriveTable drives;
     drives.map('c', root / "c");
     drives.map('d', root / "d");
     drives.map('e', root / "e");
     const std::vector<std::string> ticked{"d:\\corpus"};
     const LocalTime start{2008, 3, 15, 14, 2, 11};
-    const auto before = vd::testing::contents_under(root);
-    for (std::uint64_t n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_LT(n, 40u);
-        FileSystem files(drives);
-        files.fill_disk_at(n);
-        try {
-            run_backup(files, ticked, "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt", 'e', start, "20080315_140211");
-        } catch (const Failure& failure) {
-            const std::string what = to_utf8(failure.what_failed());
-            EXPECT_NE(what.find("disque plein"), std::string::npos) << what;
-            EXPECT_NE(what.find("rien n'a été écrit"), std::string::npos) << what;
-            EXPECT_EQ(vd::testing::contents_under(root), before);
-            continue;
+    for (const char lettre : {'c', 'e'}) {
+        SCOPED_TRACE(lettre);
+        fs::remove_all(root);
+        for (const char* d : {"c", "d/corpus/revue", "e"}) fs::create_directories(root / d);
+        vd::testing::write_bytes(root / "d/corpus/b.txt", "b");
+        vd::testing::write_bytes(root / "d/corpus/revue/a.txt", "a");
+        const auto before = vd::testing::contents_under(root);
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_LT(n, 40u);
+            FileSystem files(drives);
+            files.fill_disk_at(n);
+            try {
+                run_backup(files, ticked, "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt", lettre, start, "20080315_140211");
+            } catch (const Failure& failure) {
+                const std::string what = to_utf8(failure.what_failed());
+                EXPECT_NE(what.find("disque plein"), std::string::npos) << what;
+                EXPECT_NE(what.find("rien n'a été écrit"), std::string::npos) << what;
+                EXPECT_EQ(vd::testing::contents_under(root), before);
+                continue;
+            }
+            break;
         }
-        break;
+        const fs::path day = root / std::string(1, lettre) / "SAUVEGARDES/20080315";
+        EXPECT_EQ(vd::testing::read_bytes(day / "corpus/revue/a.txt"), "a");
+        EXPECT_EQ(vd::testing::read_bytes(day / "corpus/b.txt"), "b");
+        EXPECT_EQ(vd::testing::read_bytes(root / "c/SAUVEGARDES/INFO_SAUVEGARDES.txt"), "2008/03/15 14:02:11");
+        // Nothing but the day's folder and the record: no temporary left beside them.
+        EXPECT_EQ(vd::testing::contents_under(root / "c/SAUVEGARDES").size(), lettre == 'c' ? 6u : 1u);
     }
-    EXPECT_EQ(vd::testing::read_bytes(root / "e/SAUVEGARDES/20080315/corpus/revue/a.txt"), "a");
-    EXPECT_EQ(vd::testing::read_bytes(root / "c/SAUVEGARDES/INFO_SAUVEGARDES.txt"), "2008/03/15 14:02:11");
 
     FileSystem files(drives);
     vd::testing::write_bytes(root / "d/corpus/b.txt", "b, revu");

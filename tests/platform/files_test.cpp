@@ -196,7 +196,12 @@ TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
          too_long},
         {"file name too long", [&] { files_->write_file(too_long_file, "x"); }, "écriture impossible (nom trop long)"_w,
          too_long_file},
+        // A folder's failure says so, and the box names its path a folder (issue 115: "(fichier ~/c/SAUVEGARDES)").
+        {"rename a folder onto a taken name", [&] { files_->rename_folder("d:/A", "d:/B"); }, "renommage de dossier impossible",
+         "d:/B"},
     };
+    make_file("Corpus/A/a.txt");
+    make_file("Corpus/B/b.txt");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         try {
@@ -205,6 +210,9 @@ TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
         } catch (const Failure& f) {
             EXPECT_EQ(f.what_failed(), r.what);
             EXPECT_EQ(f.file(), r.file);
+            if (r.what.find("dossier") != std::string_view::npos) {
+                EXPECT_NE(f.message().find("(dossier " + std::string(r.file) + ")"), std::string::npos) << f.message();
+            }
         }
     }
     EXPECT_FALSE(fs::exists(root_ / "Corpus/nulle"));  // writers create no folder

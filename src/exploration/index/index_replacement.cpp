@@ -9,6 +9,7 @@
 #include "platform/folder_removal.h"
 #include "platform/process_posix.h"
 #include "toolkit/list_run.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -45,12 +46,42 @@ bool numbered_after(std::string_view name, std::string_view prefix) {
            all_digits(name.substr(prefix.size()));
 }
 
-// Moves the saves folder of index `from` into index `to` when `to` has none.
-void give_saves(const FileSystem& files, std::string_view from, std::string_view to) {
+// Whether the folder `folder` holds a file, in it or below.
+bool holds_a_file(const FileSystem& files, std::string_view folder) {
+    for (const FolderEntry& entry : files.list(folder))
+        if (!entry.is_folder || holds_a_file(files, path_in(folder, entry.name))) return true;
+    return false;
+}
+
+// Moves what the folder `source` holds into the existing folder `target`: a folder into the folder of
+// its name there (by one rename when there is none), a file under its name, or beside the file that
+// holds it ("_2", "_3" ...): nothing of either is lost or overwritten.
+void move_into(const FileSystem& files, std::string_view source, std::string_view target) {
+    for (const FolderEntry& entry : files.list(source)) {
+        const std::string from = path_in(source, entry.name);
+        const std::string to = path_in(target, entry.name);
+        if (entry.is_folder && files.own_folder_exists(to)) move_into(files, from, to);
+        else if (entry.is_folder) files.rename_folder(from, unused_path(files, to));
+        else files.move_file(from, unused_path(files, to));
+    }
+}
+
+// Hands the saves of the index folder `from` to the index `to`: the saves folder whole when `to` has
+// none (only when `whole` says the saves are an index's own, not the empty folders a build made), else
+// each save beside those `to` holds (move_into). Nothing moves when `from` has no saves folder.
+void give_saves(const FileSystem& files, std::string_view from, std::string_view to, bool whole) {
     const std::string source = path_in(from, saves_folder);
     const std::string target = path_in(to, saves_folder);
-    if (files.folder_exists(to) && files.folder_exists(source) && !files.folder_exists(target))
-        files.rename_folder(source, target);
+    if (!files.folder_exists(source)) return;
+    if (files.folder_exists(target)) {
+        move_into(files, source, target);
+        return;
+    }
+    if (!whole && !holds_a_file(files, source)) return;
+    // Saves with no index to take them (its folder gone since) make the folder the next "Indexer"
+    // carries them from.
+    if (!files.folder_exists(to)) files.create_folder(to);
+    files.rename_folder(source, target);
 }
 
 }  // namespace
@@ -60,7 +91,7 @@ void carry_saves(const FileSystem& files, std::string_view dossier_index, std::s
     // Noted before anything moves: a run stopped from here on has the saves handed back.
     files.create_folder(saves_carried_note(dossier_index));
     files.remove_folder(path_in(built, saves_folder));
-    give_saves(files, dossier_index, built);
+    give_saves(files, dossier_index, built, true);
 }
 
 std::string partial_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".partiel"); }
@@ -87,9 +118,10 @@ std::string set_index_folder_aside(const FileSystem& files, std::string_view fol
 
 void hand_back_saves(const FileSystem& files, std::string_view dossier_index) {
     const std::string note = saves_carried_note(dossier_index);
-    if (!files.own_folder_exists(note)) return;
-    give_saves(files, partial_index_folder(dossier_index), dossier_index);
-    files.remove_folder(note);
+    const bool carried = files.own_folder_exists(note);
+    // An earlier build carried the saves without the note: what they hold goes back all the same.
+    give_saves(files, partial_index_folder(dossier_index), dossier_index, carried);
+    if (carried) files.remove_folder(note);
 }
 
 void forget_carried_saves(const FileSystem& files, std::string_view dossier_index) {
@@ -113,12 +145,13 @@ std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::st
 
     if (complete_left) {
         if (files.folder_exists(dossier_index)) {
-            give_saves(files, dossier_index, complete);
+            give_saves(files, dossier_index, complete, true);
             set_index_folder_aside(files, dossier_index, dossier_index);
         }
         files.rename_folder(complete, dossier_index);
     }
     if (partial_left) {
+        // The partial folder goes only once every save it holds is back in the index.
         hand_back_saves(files, dossier_index);
         set_index_folder_aside(files, partial, dossier_index);
     }

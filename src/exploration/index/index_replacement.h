@@ -44,9 +44,11 @@ void carry_saves(const FileSystem& files, std::string_view dossier_index, std::s
 
 // Settles what a run stopped midway (a kill, a power cut) left beside `dossier_index`: a complete
 // index waiting for the name takes it (the index there going aside); an index being built or swapped
-// out goes aside. The saves folder never goes aside with a folder: it goes to the index that keeps the
-// name when that one has none (the saves of a run stopped after carry_saves go back to the old index).
-// Returns every folder aside, left by this or by earlier runs, to be removed.
+// out goes aside. No save ever goes aside with a folder: the saves go to the index that keeps the name,
+// as its saves folder when it has none, else each beside the saves it has, none replacing another
+// ("_2", "_3" ...): the saves of a run stopped after carry_saves go back to the old index, with or
+// without the note an earlier build did not leave. Returns every folder aside, left by this or by
+// earlier runs, to be removed.
 std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::string_view dossier_index);
 
 // Gives the complete index `built` (the partial folder of `dossier_index`) the name `dossier_index`.
@@ -57,9 +59,11 @@ std::optional<std::string> put_index_in_place(const FileSystem& files, std::stri
 // Renames `folder` aside as a folder to be removed beside `dossier_index`, and returns its new path.
 std::string set_index_folder_aside(const FileSystem& files, std::string_view folder, std::string_view dossier_index);
 
-// The saves folder of the partial folder of `dossier_index` goes back to the index in place, when that
-// one has none and carry_saves moved it there: the empty saves folders a build made are never handed
-// to an index that had none.
+// The saves of the partial folder of `dossier_index` go back to the index in place: its saves folder
+// whole when the index has none and carry_saves noted it moved them there, or when they hold a file
+// (an earlier build carried them without the note; with no index folder left, one is made to hold
+// them), else each save beside those of the index, none replacing another. The empty saves folders a
+// build made are never handed to an index that had none.
 void hand_back_saves(const FileSystem& files, std::string_view dossier_index);
 
 // Drops the note carry_saves leaves beside `dossier_index` once the saves are where they stay (in the

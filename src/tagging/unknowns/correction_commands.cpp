@@ -15,6 +15,7 @@
 #include "toolkit/closed_question.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/count_texts.h"
+#include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
 
@@ -116,14 +117,19 @@ void CorrectionCommands::smn_cormam_Click() {
     // The box names the rewritten texts and where they are kept as they were, or says nothing was written.
     std::string message("Terminé. "_w);
     message += count_text(done.corrections, "correction.", "corrections.");
-    message += "\r\n";
-    if (done.backup.empty()) {
-        message += "Les textes n'ont pas changé : rien n'a été écrit."_w;
-    } else {
-        message += written_in_folder(services.files, list->dossier_liste + "/SORVEN_TT");
+    const std::string texts = list->dossier_liste + "/SORVEN_TT";
+    if (!done.backup.empty()) {
+        message += "\r\n";
+        message += written_in_folder(services.files, texts);
         message += " ; textes précédents gardés dans "_w;
         message += shown_path(services.files, done.backup);
+    } else if (done.completed_earlier == 0) {
+        message += "\r\n";
+        message += "Les textes n'ont pas changé : rien n'a été écrit."_w;
     }
+    // A rewrite of the texts that a kill stopped once decided was completed before the list was applied.
+    if (done.completed_earlier > 0)
+        message += completed_set_line(services.files, "Réécriture interrompue achevée"_w, done.completed_earlier, texts);
     message += read.note(SourceCharset::windows_1252);
     services.dialogs.message(message);
 }

@@ -18,16 +18,6 @@ namespace vd {
 
 namespace {
 
-// Whether a correction can be written into the texts: each of its words, between blanks, in a tag.
-bool correction_carried(std::string_view correction) {
-    for (std::size_t start = 0;;) {
-        const std::size_t blank = correction.find(' ', start);
-        if (!tag_can_carry(correction.substr(start, blank - start))) return false;
-        if (blank == std::string_view::npos) return true;
-        start = blank + 1;
-    }
-}
-
 // The bucket files named in a box: each when they are few, their number otherwise.
 constexpr std::size_t files_named = 5;
 
@@ -94,7 +84,7 @@ ResourceIntegration integrate_resource(const FileSystem& files, std::string_view
         const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
         // The correction takes the wrong form's place in the tagged texts, a word to a tag.
         if (key.classe_lettre == 0 || correction.empty() || form_fault(mot) != DictionaryFault::none ||
-            !correction_carried(correction)) {
+            !tag_can_carry_words(correction)) {
             ++left_out;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "tagging/unknowns/text_corrections.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -24,6 +26,9 @@ namespace vd {
 namespace {
 
 constexpr std::string_view line_end = "\r\n";
+
+// The refusal of a correction that a tag of the texts cannot carry (tag_can_carry_words).
+constexpr std::string_view uncarried_correction = "caractère de contrôle, \"<\", \">\", \"=\" ou guillemet dans la correction"_w;
 
 bool contains(const std::vector<std::string>& list, std::string_view s) {
     for (const std::string& e : list)
@@ -211,33 +216,63 @@ std::string case_taken_over(std::string_view old_form, std::string_view replacem
     return nouveau;
 }
 
+namespace {
+
+// The fx= attribute of the fields `t2` of a tag (what follows its form), without its blank: empty when
+// the tag carries none.
+std::string_view earlier_form_field(std::string_view t2) {
+    for (std::size_t at = 0; at < t2.size();) {
+        const std::size_t blank = t2.find(' ', at);
+        const std::string_view field = t2.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
+        if (field.starts_with("fx=")) return field;
+        if (blank == std::string_view::npos) break;
+        at = blank + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string word_by_word_tag(std::string_view balise, std::string_view old_form, std::string_view nouveau) {
+    const std::size_t f = balise.find("f=");
+    const std::string_view t1 = f == std::string_view::npos ? std::string_view{} : balise.substr(0, f);
+    const std::string_view rest = f == std::string_view::npos ? std::string_view{} : balise.substr(f + 2);
+    const std::size_t blank = rest.find(' ');
+    const std::string_view t2 = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+    // A word corrected before keeps the form its text first had: a tag carries one fx=, the first.
+    const std::string_view earlier = earlier_form_field(t2);
+    const std::string_view first_form = earlier.empty() ? old_form : earlier.substr(3);
     if (nouveau.find(' ') != std::string_view::npos) {
-        std::string group = "<cw fx=" + std::string(old_form) + " >";
+        std::string group = "<cw fx=" + std::string(first_form) + " >";
         std::size_t start = 0;
         while (true) {
-            const std::size_t blank = nouveau.find(' ', start);
+            const std::size_t next = nouveau.find(' ', start);
             group += "<w f=";
-            group += nouveau.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
+            group += nouveau.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
             group += " >";
-            if (blank == std::string_view::npos) break;
-            start = blank + 1;
+            if (next == std::string_view::npos) break;
+            start = next + 1;
         }
         group += "</cw>";
         return group;
     }
-    const std::size_t f = balise.find("f=");
-    const std::string_view t1 = balise.substr(0, f);
-    const std::string_view rest = balise.substr(f + 2);
-    const std::size_t blank = rest.find(' ');
-    const std::string_view t2 = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
     std::string tag(t1);
     tag += "f=";
     tag += nouveau;
-    tag += " fx=";
-    tag += old_form;
+    // A word brought back to the form its text had is no longer a corrected word.
+    if (nouveau != first_form) {
+        tag += " fx=";
+        tag += first_form;
+    }
     tag += ' ';
-    tag += t2;
+    if (earlier.empty()) {
+        tag += t2;
+    } else {
+        // The fields as they were, less the earlier fx= and its blank.
+        const std::size_t at = static_cast<std::size_t>(earlier.data() - t2.data());
+        tag += t2.substr(0, at);
+        tag += t2.substr(std::min(t2.size(), at + earlier.size() + 1));
+    }
     return tag;
 }
 
@@ -254,7 +289,13 @@ WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& 
             // The form and its correction are what the user typed between the blanks an editor leaves.
             const TabPair pair = checked_tab_pair(line, liste_corrections, number);
             const std::string_view form = trim_typed_blanks(pair.cle);
-            corrections.append(CLE_ALPHA_LONGUEUR(form), form, std::string(trim_typed_blanks(pair.valeur)));
+            const std::string_view replacement = trim_typed_blanks(pair.valeur);
+            // Each word of a correction stands in a tag of the texts: one that a tag cannot carry, or none
+            // at all, is refused with its line before anything is written.
+            if (replacement.empty()) throw Failure("correction vide", std::string(liste_corrections), number);
+            if (!tag_can_carry_words(replacement))
+                throw Failure(std::string(uncarried_correction), std::string(liste_corrections), number);
+            corrections.append(CLE_ALPHA_LONGUEUR(form), form, std::string(replacement));
         }
     }
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
@@ -264,6 +305,7 @@ WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& 
     // AVANT_CORMAM as they were; once decided, the set is whole or completed by the next run.
     FileSetCommit set(files, dossier_source);
     WordByWordCorrection done;
+    done.completed_earlier = set.completed_earlier();
     LineSplit split;
     std::vector<std::string_view> lines;
     std::string mot;
@@ -292,9 +334,12 @@ WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& 
                             bool done = false;
                             if (at != BucketTable<std::string>::npos) {
                                 const std::string nouveau = case_taken_over(tag.forme_balise, corrections.value(key, at));
-                                // A one-word correction keeps the tag's fields around its f=; a tag without
-                                // one (a punctuation sign given by its code) has none to carry the new form.
-                                if (nouveau.find(' ') != std::string::npos || balise.find("f=") != std::string_view::npos) {
+                                // A word whose form is already the correction, case included, is left as
+                                // it is: a list run again corrects nothing twice. A one-word correction
+                                // keeps the tag's fields around its f=; a tag without one (a punctuation
+                                // sign given by its code) has none to carry the new form.
+                                if (nouveau != tag.forme_balise &&
+                                    (nouveau.find(' ') != std::string::npos || balise.find("f=") != std::string_view::npos)) {
                                     out += word_by_word_tag(balise, tag.forme_balise, nouveau);
                                     ++corrected;
                                     done = true;

@@ -53,20 +53,29 @@ std::string auto_correction_message(const AutoCorrectionCounts& counts);
 
 // Rewrites in place the texts of `tab_liste` in `dossier_liste`/SORVEN_TT, each token whose lower-cased
 // form the correction list (old form, TAB, replacement) names replaced, the case of the token carried
-// over. The texts as they were are kept in SORVEN_TT/AVANT_CORMAM/<long time stamp> ("_2" ... beside
-// an earlier backup of that second), in one set with the corrected texts. Returns the number of tokens
-// corrected and the backup folder. The correction list is the user's, read as saved (UTF-8 or
-// Windows-1252) and counted in `read` when given.
+// over; a token whose form already is the replacement so carried over (case included) is left as it is,
+// so that a list run again corrects nothing. The texts as they were are kept in
+// SORVEN_TT/AVANT_CORMAM/<long time stamp> ("_2" ... beside an earlier backup of that second), in one set
+// with the corrected texts. Returns the number of tokens corrected and the backup folder. The correction
+// list is the user's, read as saved (UTF-8 or Windows-1252) and counted in `read` when given; both columns
+// are taken without the blanks typed at their ends. Before anything is written, vd::Failure names the
+// list and the line of a line without TAB, of an empty replacement ("correction vide"), and of a
+// replacement a word of which a tag cannot carry (tag_can_carry_words: a control character, "<", ">",
+// "=" or a quote).
 struct WordByWordCorrection {
     std::int64_t corrections = 0;
     std::string backup;  // the folder holding the texts as they were; empty when nothing was corrected
+    // Files of SORVEN_TT that a killed rewrite of the texts had decided, given their place first.
+    std::size_t completed_earlier = 0;
 };
 WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
                                   std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                   CharsetTally* read = nullptr);
 
 // The tag written in place of `balise`, a token whose form OLD is replaced by `nouveau` (case already
-// applied): one word keeps the tag's fields and gains fx=OLD; several words make a <cw> group.
+// applied): one word keeps the tag's fields and gains fx=OLD; several words make a <cw> group. A tag
+// carries one fx=: a word corrected before keeps the fx= it has (the form its text first had) in the
+// place of OLD, and a word brought back to that form carries none.
 std::string word_by_word_tag(std::string_view balise, std::string_view old_form, std::string_view nouveau);
 
 // The replacement with the case of `old_form` taken over (pattern 1: first character capital;

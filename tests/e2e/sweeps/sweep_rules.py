@@ -149,9 +149,6 @@ SECOND_RUN_CHANGES = [
         ("demo_road/demo_road_index.vds", "press_road/press_road_index.vds"), same_bytes=True),
     Row(("Form2 Composés",), TAGGED_TEXTS, "the tagged texts' compounds marked again in place, after their backup",
         ("compounds/compound_marking.vds",), same_bytes=True),
-    Row(("Form2 Correction mot à mot sur liste",), TAGGED_TEXTS,
-        "the tagged texts corrected in place after their backup",
-        ("corrections/texts.vds",)),
     # Sessions: where a session stands, and the tagged texts it writes its decisions into.
     Row(("Form2 B_CONC", "Form2 close"), TAGGED_TEXTS + REVIEW_REPORTS,
         "the review's decisions written into the tagged texts, and where it stands",

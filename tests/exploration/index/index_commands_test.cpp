@@ -257,29 +257,37 @@ TEST_F(OpeningCommands, AnIncompleteIndexOrOneOfAnotherVersionStopsTheOpening) {
 }
 
 // "Indexer" killed after it moved the saved results into the index it built, before the swap: the index
-// in place lacks its SAUVEGARDES folder, and the note of the carried saves stands beside it. "&Ouvrir" hands it back from the hidden folder, opens the index,
-// and the hidden folder goes.
+// in place lacks its SAUVEGARDES folder, and the note of the carried saves stands beside it, or not (an
+// earlier build left none: issue 115). "&Ouvrir" hands the saves back from the hidden folder, the saved
+// concordance and the map marks with them, opens the index, and the hidden folder goes.
 TEST_F(OpeningCommands, OpeningSettlesWhatAKilledIndexerLeft) {
     const fs::path corpus_folder = root_ / "d/CORPUS";
     const fs::path built = corpus_folder / ".LISTE_VRDN_INDEX.partiel";
-    fs::copy(index_folder(), built, fs::copy_options::recursive);
-    fs::remove_all(built / "SAUVEGARDES");
-    fs::rename(index_folder() / "SAUVEGARDES", built / "SAUVEGARDES");
-    write_bytes(built / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt", "concordance\r\n");
-    // The note "Indexer" makes before it carries the saves away, which tells the saves are the index's own.
-    fs::create_directory(corpus_folder / ".LISTE_VRDN_INDEX.sauvegardes-portees");
-    open();
-    EXPECT_FALSE(app_->ended());
-    EXPECT_TRUE(dialogs_.messages().empty());
-    EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
-    EXPECT_EQ(vd::testing::read_bytes(index_folder() / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt"),
-              "concordance\r\n");
-    const auto hidden_left = [&] {
-        for (const auto& entry : fs::directory_iterator(corpus_folder))
-            if (entry.path().filename().string().starts_with(".")) return true;
-        return false;
-    };
-    EXPECT_TRUE(vd::testing::eventually([&] { return !hidden_left(); }));
+    write_bytes(index_folder() / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt", "concordance\r\n");
+    write_bytes(index_folder() / "SAUVEGARDES/marque_afc_datata.txt", "marques\r\n");
+    const auto saves = vd::testing::contents_under(index_folder() / "SAUVEGARDES");
+    for (const bool noted : {true, false}) {
+        SCOPED_TRACE(noted ? "with the note" : "without the note");
+        fs::copy(index_folder(), built, fs::copy_options::recursive);
+        fs::remove_all(built / "SAUVEGARDES");
+        fs::rename(index_folder() / "SAUVEGARDES", built / "SAUVEGARDES");
+        // The note "Indexer" makes before it carries the saves away, which tells the saves are the index's own.
+        if (noted) fs::create_directory(corpus_folder / ".LISTE_VRDN_INDEX.sauvegardes-portees");
+        app_ = std::make_unique<Application>(*services_);
+        app_->start();
+        const std::size_t shown = dialogs_.messages().size();
+        open();
+        EXPECT_FALSE(app_->ended());
+        EXPECT_EQ(dialogs_.messages().size(), shown);
+        EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
+        EXPECT_EQ(vd::testing::contents_under(index_folder() / "SAUVEGARDES"), saves);
+        const auto hidden_left = [&] {
+            for (const auto& entry : fs::directory_iterator(corpus_folder))
+                if (entry.path().filename().string().starts_with(".")) return true;
+            return false;
+        };
+        EXPECT_TRUE(vd::testing::eventually([&] { return !hidden_left(); }));
+    }
 }
 
 TEST_F(OpeningCommands, ACorpusOfNoTokenIsRefusedBeforeAnythingChanges) {

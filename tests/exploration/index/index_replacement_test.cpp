@@ -117,6 +117,54 @@ TEST(IndexReplacement, AStoppedBuildHandsBackOnlyTheSavesItCarried) {
     }
 }
 
+// The saves a stopped run left in a hidden folder, with no note (an earlier build left none), are never
+// removed with it: they go to the index that keeps the name, whole when it has no saves folder, else each
+// beside the saves it holds, none replacing another (issue 115).
+TEST(IndexReplacement, SavesLeftInAHiddenFolderAreHandedBackNeverRemoved) {
+    using Contents = std::map<std::string, std::string>;
+    struct Row {
+        const char* name;
+        const char* hidden;  // the folder the run left
+        Contents index;      // what I holds ("": no index folder)
+        Contents left;       // what the hidden folder holds
+        Contents after;      // what I holds once settled
+    };
+    const Row rows[] = {
+        {"the saves carried out of the index in place", ".I.partiel", {{"qui.txt", "ancien"}},
+         {{"qui.txt", "nouveau"}, {"SAUVEGARDES/CONCORDANCES/chat.txt", "c"}, {"SAUVEGARDES/marque_afc_datata.txt", "m"}},
+         {{"qui.txt", "ancien"}, {"SAUVEGARDES", "/"}, {"SAUVEGARDES/CONCORDANCES", "/"},
+          {"SAUVEGARDES/CONCORDANCES/chat.txt", "c"}, {"SAUVEGARDES/marque_afc_datata.txt", "m"}}},
+        {"beside the saves of the index in place", ".I.partiel",
+         {{"qui.txt", "ancien"}, {"SAUVEGARDES/CONCORDANCES/chat.txt", "mien"}},
+         {{"SAUVEGARDES/CONCORDANCES/chat.txt", "c"}, {"SAUVEGARDES/DISTRIBUTIONS/d.txt", "d"}},
+         {{"qui.txt", "ancien"}, {"SAUVEGARDES", "/"}, {"SAUVEGARDES/CONCORDANCES", "/"},
+          {"SAUVEGARDES/CONCORDANCES/chat.txt", "mien"}, {"SAUVEGARDES/CONCORDANCES/chat_2.txt", "c"},
+          {"SAUVEGARDES/DISTRIBUTIONS", "/"}, {"SAUVEGARDES/DISTRIBUTIONS/d.txt", "d"}}},
+        {"the index folder gone since", ".I.partiel", {}, {{"SAUVEGARDES/marque_afc_datata.txt", "m"}},
+         {{"SAUVEGARDES", "/"}, {"SAUVEGARDES/marque_afc_datata.txt", "m"}}},
+        {"a complete index waiting, both holding saves", ".I.complet",
+         {{"qui.txt", "ancien"}, {"SAUVEGARDES/CONCORDANCES/chat.txt", "mien"}},
+         {{"qui.txt", "nouveau"}, {"SAUVEGARDES/CONCORDANCES/chat.txt", "c"}},
+         {{"qui.txt", "nouveau"}, {"SAUVEGARDES", "/"}, {"SAUVEGARDES/CONCORDANCES", "/"},
+          {"SAUVEGARDES/CONCORDANCES/chat.txt", "c"}, {"SAUVEGARDES/CONCORDANCES/chat_2.txt", "mien"}}},
+    };
+    const fs::path root = scratch_root();
+    const FileSystem files{DriveTable()};
+    const std::string index = (root / "I").string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const auto& [name, bytes] : row.index) write_bytes(root / "I" / name, bytes);
+        for (const auto& [name, bytes] : row.left) write_bytes(root / row.hidden / name, bytes);
+        FolderRemoval removal(files);
+        removal.remove(settle_index_leftovers(files, index));
+        removal.wait();
+        EXPECT_EQ(contents_under(root / "I"), row.after);
+        EXPECT_EQ(names_in(root), std::set<std::string>{"I"});
+    }
+}
+
 // The new index takes the name; the old one goes aside under a number that no folder aside has yet
 // (one may still be being removed by a process that has ended its windows).
 TEST(IndexReplacement, TheNewIndexTakesTheNameAndTheOldGoesAside) {

@@ -202,6 +202,14 @@ TEST_F(TextCorrectionsTest, CaseTakenOverAndTagsWritten) {
     EXPECT_EQ(word_by_word_tag("<M f=Apeupres >", "Apeupres", "\xc0 peu pr\xe8s"),
               "<cw fx=Apeupres ><w f=\xc0 ><w f=peu ><w f=pr\xe8s ></cw>");
     EXPECT_EQ(word_by_word_tag("<M f=ab >", "ab", "a  b"), "<cw fx=ab ><w f=a ><w f= ><w f=b ></cw>");
+    // A tag carries one fx=: a word corrected before keeps the form its text first had, and a word brought
+    // back to that form carries none (issue 115).
+    EXPECT_EQ(word_by_word_tag("<M f=faisait fx=fesait l=fesait_V >", "faisait", "fesoit"),
+              "<M f=fesoit fx=fesait l=fesait_V >");
+    EXPECT_EQ(word_by_word_tag("<M f=faisait fx=fesait >", "faisait", "fesoit"), "<M f=fesoit fx=fesait >");
+    EXPECT_EQ(word_by_word_tag("<M f=faisait fx=fesait l=fesait_V >", "faisait", "fesait"), "<M f=fesait l=fesait_V >");
+    EXPECT_EQ(word_by_word_tag("<M f=apr\xe8s fx=apres >", "apr\xe8s", "\xe0 peu pr\xe8s"),
+              "<cw fx=apres ><w f=\xe0 ><w f=peu ><w f=pr\xe8s ></cw>");
 }
 
 TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
@@ -235,6 +243,64 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     EXPECT_EQ(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}).backup,
               std::string(corpus) + "/SORVEN_TT/AVANT_CORMAM/20240102_030405_2");
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
+}
+
+// A word whose form already is the replacement, case carried over, is left as it is: a list run again,
+// or one that names a word by its right form, corrects nothing, writes nothing, keeps no backup, and no
+// tag gains a second fx= (issue 115).
+TEST_F(TextCorrectionsTest, WordByWordCorrectionLeavesAloneWhatIsRightAlready) {
+    const std::string before = "<M f=yeux l=oeil_SM > <M f=Yeux > <M f=zorglub > <M f=ZORGLUB > <M f=Zorglub >\r\n";
+    write(disk("corpus/SORVEN_TT/t1.txt"), before);
+    write(disk("corpus/corrections.txt"), "yeux\tyeux\r\nzorglub\tZorglub\r\n");
+    FixedClock clock({2024, 1, 2, 3, 4, 5});
+    const WordByWordCorrection first = correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1"});
+    EXPECT_EQ(first.corrections, 1);
+    const std::string after = "<M f=yeux l=oeil_SM > <M f=Yeux > <M f=Zorglub fx=zorglub > <M f=ZORGLUB > <M f=Zorglub >\r\n";
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), after);
+
+    FixedClock later({2024, 1, 2, 3, 5, 0});
+    const WordByWordCorrection second = correct_word_by_word(files(), later, "d:/corpus/corrections.txt", corpus, {"t1"});
+    EXPECT_EQ(second.corrections, 0);
+    EXPECT_EQ(second.backup, "");
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), after);
+    EXPECT_EQ(files_under(disk("corpus/SORVEN_TT/AVANT_CORMAM")).size(), 1u);  // the first run's backup alone
+}
+
+// A replacement that a tag cannot carry, or none, is refused naming the list and its line before anything
+// is written: never "<", ">", "=", a quote or a control character in the tags of the texts (issue 115).
+TEST_F(TextCorrectionsTest, WordByWordCorrectionRefusesAReplacementATagCannotCarry) {
+    const std::string sign = "caract\xe8re de contr\xf4le, \"<\", \">\", \"=\" ou guillemet dans la correction";
+    const struct {
+        const char* name;
+        std::string_view line;
+        std::string what;
+    } rows[] = {
+        {"a \"<\"", "yeux\tz<yeux", sign},
+        {"a \">\" in a second word", "yeux\tles >yeux", sign},
+        {"an \"=\"", "yeux\tf=yeux", sign},
+        {"a quote", "yeux\t\"yeux\"", sign},
+        {"a TAB inside", "yeux\tzy\teux", sign},
+        {"a control character", "yeux\tzy\x01" "eux", sign},
+        {"no replacement", "yeux\t \xA0", "correction vide"},
+    };
+    const std::string text = "<M f=yeux >\r\n";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(disk("corpus"));
+        write(disk("corpus/SORVEN_TT/t1.txt"), text);
+        write(disk("corpus/corrections.txt"), "chat\tchien\r\n" + std::string(row.line) + "\r\n");
+        FixedClock clock;
+        try {
+            correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1"});
+            ADD_FAILURE() << "not refused";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.what_failed(), row.what);
+            EXPECT_EQ(failure.file(), "d:/corpus/corrections.txt");
+            EXPECT_EQ(failure.line(), 2);
+        }
+        EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), text);
+        EXPECT_EQ(files_under(disk("corpus")).size(), 2u);  // the text and the list
+    }
 }
 
 TEST_F(TextCorrectionsTest, WordByWordCorrectionWritesNothingWhenATextIsMissing) {
