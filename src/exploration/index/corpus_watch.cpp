@@ -5,6 +5,7 @@
 #include "exploration/index/index_files.h"
 #include "exploration/index/record_manifest.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
@@ -66,15 +67,23 @@ CorpusCure CorpusWatch::cure(const FileSystem& files) const {
 }
 
 std::vector<std::optional<EntryStamp>> CorpusWatch::file_stamps(const FileSystem& files) {
-    if (!natives_found_) {
-        natives_.clear();
-        for (const std::string& path : marked_paths_) natives_.push_back(files.resolve(path_in(dossier_liste_, path)));
-        natives_found_ = true;
-    }
+    // Each file at the corpus folder's native path and its path as the mark spells it, the folder found
+    // once; the resolver, which matches each part of a path without regard to case, only for a file not
+    // there so (spelt otherwise on disk, or gone).
+    if (!root_native_) root_native_ = files.resolve(dossier_liste_);
+    natives_.resize(marked_paths_.size());
     std::vector<std::optional<EntryStamp>> stamps;
-    stamps.reserve(natives_.size());
-    for (const std::optional<std::filesystem::path>& native : natives_)
-        stamps.push_back(native ? native_entry_stamp(*native) : std::nullopt);
+    stamps.reserve(marked_paths_.size());
+    for (std::size_t k = 0; k < marked_paths_.size(); ++k) {
+        std::optional<std::filesystem::path>& native = natives_[k];
+        if (!native && root_native_) native = *root_native_ / to_utf8(marked_paths_[k]);
+        std::optional<EntryStamp> stamp = native ? native_entry_stamp(*native) : std::nullopt;
+        if (!stamp) {
+            native = files.resolve(path_in(dossier_liste_, marked_paths_[k]));
+            if (native) stamp = native_entry_stamp(*native);
+        }
+        stamps.push_back(stamp);
+    }
     return stamps;
 }
 
@@ -94,8 +103,6 @@ bool CorpusWatch::differs(const FileSystem& files) {
     const std::vector<std::optional<EntryStamp>> stamps = file_stamps(files);
     if (list_seen_ && list_stamp == list_seen_ && folders == folders_seen_ && stamps == files_seen_) return false;
     list_seen_.reset();
-    // A file renamed into place since, spelt otherwise, is found again at the next check.
-    natives_found_ = false;
     if (!mark_time_)
         if (const std::optional<EntryStamp> mark = entry_stamp(files, mark_path_)) mark_time_ = mark->modified_ns;
     if (!list_is_the_marks(files, list_stamp)) return true;

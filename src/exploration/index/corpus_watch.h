@@ -75,8 +75,8 @@ private:
     std::vector<std::string> names_;
     std::unordered_map<std::string, CorpusFile> marked_;  // by path from the corpus folder
     std::vector<std::string> marked_paths_;                // the same paths, in the mark's order
-    std::vector<std::optional<std::filesystem::path>> natives_;  // their native paths, once found
-    bool natives_found_ = false;
+    std::optional<std::filesystem::path> root_native_;           // the corpus folder's native path, once found
+    std::vector<std::optional<std::filesystem::path>> natives_;  // the recorded files', once found
     std::optional<std::int64_t> mark_time_;                // the mark's own modification time, once seen
     std::unordered_map<std::string, Seen> proven_;         // files read and found as marked, as they were then
     // The list file, the folders and the recorded files as a check found them, all as marked: the next check
