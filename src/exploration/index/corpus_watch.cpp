@@ -49,10 +49,11 @@ std::string CorpusWatch::notice() const {
 }
 
 CorpusCure CorpusWatch::cure(const FileSystem& files) const {
-    // The list as "Indexer" would read it now, or the marked one when it cannot be read.
+    // The list as "Indexer" would read it now, or the marked one when it cannot be read or is no list.
     std::vector<std::string> names;
     try {
         names = read_user_lines(files, list_path_);
+        if (check_list_names(names)) names = names_;
     } catch (const Failure&) {
         names = names_;
     }
