@@ -87,7 +87,13 @@ void ConcordanceCommands::query_done() {
     nb_lignes_conc = 0;
     Window& window = form_.window;
     window.control("CFA_conc", 0).set_text("");
-    window.control("CF_info").set_text("");
+    // An answer of an index older than its corpus that shows nothing else on this tab (a count past the
+    // concordance's limit, the concordance and the charts unticked) leaves its notice in the information
+    // pane; "Votre requête n'a aucune occurrence dans le corpus" carries it itself.
+    ControlRef info = window.control("CF_info");
+    const bool notice_alone = results && results->valide && !results->notice.empty() && !results->aucune_occurrence;
+    info.set_text(notice_alone ? results->notice : std::string());
+    if (notice_alone) info.show();
     // The statistics tab shows every answer's charts and cooccurrents, drawn with a concordance or not: it
     // is named after the query it shows. A refused query names none.
     if (results) window.control("ONGLET_STAT").set_caption(results->valide ? statistics_caption(*results) : statistics_caption_);

@@ -348,6 +348,15 @@ TEST_F(CorpusChangedCommands, EveryViewOfTheIndexGivesTheNotice) {
     EXPECT_EQ(home.control("ONGLET_CONC_LB1").caption(),
               retagged_notice + "\r\n" + std::string("Votre requête n'a aucune occurrence dans le corpus"_w));
     EXPECT_EQ(views(), std::vector<std::string>(3, retagged_notice));
+    // Neither the concordance nor the charts asked: the information pane keeps the notice.
+    press(home, "Ctrl+R");
+    for (int box : {0, 1}) EXPECT_TRUE(click(home, "CFP_CB", box));
+    EXPECT_EQ(ask("dort"), std::vector<std::string>{retagged_notice});
+    EXPECT_EQ(count(), 31);
+    EXPECT_TRUE(home.control("CF_info").visible());
+    EXPECT_EQ(home.control("CF_info").text(), retagged_notice);
+    press(home, "Ctrl+R");
+    for (int box : {0, 1}) EXPECT_TRUE(click(home, "CFP_CB", box));
     // "Réindexer" run meanwhile: each view names what is left to run.
     reindex();
     EXPECT_EQ(ask("dort"), std::vector<std::string>{changed_notice});
