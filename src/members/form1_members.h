@@ -52,6 +52,10 @@ struct Form1Members : WindowMembers, ListMembers {
     // The views that follow a query (charts, cooccurrent lists), run by the query panel once the
     // results are recorded; installed by the window.
     std::function<void()> query_views;
+    // What a view of the open index says first, looked at now: that its corpus has changed since
+    // "Indexer", naming the cure; empty while it has not, or while no corpus is open. Installed by the
+    // index's commands.
+    std::function<std::string()> corpus_notice;
     // Full-text navigation: premiere_occ 1 asks the next drawing to make the first occurrence of its
     // text current. The crossed contexts of the cooccurrent last clicked, m = 1..nb_contextes_croises
     // (slot 0 unused): text, 1-based offset and length, and the query occurrence of its window.

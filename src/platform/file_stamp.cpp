@@ -10,8 +10,13 @@ namespace vd {
 
 std::optional<EntryStamp> entry_stamp(const FileSystem& files, std::string_view path) {
     const auto native = files.resolve(path);
+    if (!native) return std::nullopt;
+    return native_entry_stamp(*native);
+}
+
+std::optional<EntryStamp> native_entry_stamp(const std::filesystem::path& native) {
     struct stat st;
-    if (!native || ::stat(native->c_str(), &st) != 0) return std::nullopt;
+    if (::stat(native.c_str(), &st) != 0) return std::nullopt;
     EntryStamp stamp;
     stamp.device = static_cast<std::uint64_t>(st.st_dev);
     stamp.inode = static_cast<std::uint64_t>(st.st_ino);

@@ -4,6 +4,7 @@
 // renamed in it.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct EntryStamp {
 // The stamp of the file or folder `path` (a path as the system spells it, links followed); nothing when
 // there is none.
 std::optional<EntryStamp> entry_stamp(const FileSystem& files, std::string_view path);
+// The same of a native path, already resolved: one look at the entry.
+std::optional<EntryStamp> native_entry_stamp(const std::filesystem::path& native);
 
 // The time now on the clock that stamps files, in nanoseconds since 1970 (UTC). The system keeps times by
 // ticks of milliseconds (seconds on some disks): a time stamped within a tick of now may be stamped again

@@ -24,6 +24,10 @@ std::vector<std::optional<FolderEntry>> entries_in(const FileSystem& files, cons
 
 }  // namespace
 
+bool indexed_before_tagging(const std::optional<FolderEntry>& indexed, const FolderEntry& tagged) {
+    return indexed && indexed->modified_ns < tagged.modified_ns;
+}
+
 std::vector<std::string> texts_indexed_before_tagging(const FileSystem& files, std::string_view dossier_liste,
                                                       const std::vector<std::string>& tab_liste,
                                                       const std::vector<std::string_view>& index_folders) {
@@ -35,9 +39,8 @@ std::vector<std::string> texts_indexed_before_tagging(const FileSystem& files, s
     std::unordered_set<std::string> seen;  // a list may name a text twice
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         if (!tagged[i]) continue;
-        const std::int64_t tagged_at = tagged[i]->modified_ns;
         const bool older = std::any_of(indexed.begin(), indexed.end(), [&](const auto& entries) {
-            return entries[i] && entries[i]->modified_ns < tagged_at;
+            return indexed_before_tagging(entries[i], *tagged[i]);
         });
         if (!older) continue;
         if (seen.insert(folded_name(tab_liste[i])).second) stale.push_back(tab_liste[i]);

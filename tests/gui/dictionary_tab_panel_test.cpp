@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/process_recording.h"
 #include "shell/application.h"
+#include "platform/text.h"
 
 #include <fstream>
 #include <string>
@@ -78,6 +79,17 @@ TEST(DictionaryTab, LetterTabsSearchBoxesAndAScrolledPane) {
     EXPECT_TRUE(view.widget_of(pane.id())->isVisible());
     const QImage image = vd::testing::screenshot(view, "ONGLET_DICO");
     EXPECT_GT(vd::testing::distinct_colors(image), 3);
+    EXPECT_FALSE(home.control("INDEX_NOTICE", 1).visible());
+
+    // The per-text lexicon rewritten since "Indexer": shown again, the tab says so in red beside its halves.
+    write_bytes(tt / "LEXINDEX/F.txt", lexindex + "\r\n");
+    app.run([&] { home.user_choose(*home.find_menu("smn_dc")); });
+    ASSERT_TRUE(home.control("INDEX_NOTICE", 1).visible());
+    EXPECT_EQ(home.control("INDEX_NOTICE", 1).caption(), "Le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+    front.sync();
+    view.flush();
+    EXPECT_TRUE(view.widget_of(pane.id())->isVisible());
+    vd::testing::screenshot(view, "ONGLET_DICO_notice");
     EXPECT_EQ(front.harness_failure(), "");
 }
 

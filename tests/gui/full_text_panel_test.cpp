@@ -6,6 +6,7 @@
 #include "exploration/views/full_text.h"
 #include "gui/desktop.h"
 #include "gui_fixture.h"
+#include "tests/support/bytes.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -84,6 +85,16 @@ TEST(FullTextPanel, OccurrencesInBlueAndACrossedContextInRed) {
         }
     EXPECT_GT(blue, 20);
     EXPECT_GT(red, 10);
+    EXPECT_FALSE(window.control("INDEX_NOTICE", 2).visible());
+
+    // A per-text file rewritten since "Indexer": the text drawn again says so in red, right of its arrows.
+    const fs::path etiq = root / "corpus/SORVEN_TT/TEXTE_ETIQ/F.txt";
+    vd::testing::write_bytes(etiq, vd::testing::read_bytes(etiq) + "\r\n");
+    desktop.application().run([&] { AFFICHER_TEXTE(form); });
+    ASSERT_TRUE(window.control("INDEX_NOTICE", 2).visible());
+    EXPECT_EQ(window.control("INDEX_NOTICE", 2).caption(), "Le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+    home.flush();
+    vd::testing::screenshot(home, "ONGLET_PLEINTEXTE_notice");
     EXPECT_EQ(desktop.front_end().harness_failure(), "");
 }
 

@@ -174,11 +174,12 @@ inline void expect_nothing_hidden(const WindowView& view) {
         if (painted ? !container || !(container == view.surface() || container->isVisibleTo(&view))
                     : !widget || !widget->isVisibleTo(&view) || !widget->mask().isEmpty())
             continue;
-        // A label without a caption shows nothing; a frame without border or caption is only a
-        // holder of others, which are checked themselves.
+        // A label without a caption shows nothing; a frame without border draws no caption either (the
+        // tabs' frames, whose captions only name what they show): it is only a holder of others, which
+        // are checked themselves.
         if (painted && c.text.empty()) continue;
         const bool frame = c.kind == ControlKind::frame;
-        if (frame && c.border_style == 0 && c.text.empty()) continue;
+        if (frame && c.border_style == 0) continue;
         const QRect shown = painted ? in_view(view, container, container->painted_rect(id))
                                     : in_view(view, widget, widget->rect());
         const std::optional<QRect> room = room_of(view, id, frame, maps.contains(id));

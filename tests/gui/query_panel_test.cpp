@@ -4,6 +4,7 @@
 #include "gui/desktop.h"
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "tests/support/bytes.h"
 #include "indexed_corpus.h"
 
 #include <string>
@@ -58,6 +59,18 @@ TEST(QueryPanel, TheMessageOfAQueryWithoutOccurrenceShowsBelowThePanel) {
     EXPECT_EQ(message.caption(), "Votre requête n'a aucune occurrence dans le corpus"_w);
     WindowView& view = *front.view("Form1");
     EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(view, "CF_parametres_no_occurrence")), 3);
+
+    // A per-text file rewritten since "Indexer": the message keeps the notice above it once the box is
+    // closed, both lines whole.
+    const fs::path etiq = root / "d/CORPUS/SORVEN_TT/TEXTE_ETIQ/ALPHA.txt";
+    vd::testing::write_bytes(etiq, vd::testing::read_bytes(etiq) + "\r\n");
+    front.run_input([&] { app.form1().query.smn_rq_Click(); });
+    front.run_input([&] { app.form1().query.CFP_valide_Click(); });
+    front.sync();
+    ASSERT_TRUE(message.visible());
+    EXPECT_EQ(message.caption(), "Le corpus a changé depuis « Indexer » : relancez « Indexer »\r\n"
+                                 "Votre requête n'a aucune occurrence dans le corpus"_w);
+    vd::testing::screenshot(view, "CF_parametres_no_occurrence_notice");
     EXPECT_EQ(front.harness_failure(), "");
 }
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
+#include "tests/support/bytes.h"
+
 using namespace vd;
 
 namespace {
@@ -68,6 +71,30 @@ TEST(StatisticsTab, ChartsAndCooccurrentPanesAfterAQuery) {
     QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, on_bar);
     view.flush();
     EXPECT_FALSE(home.control("Label3").visible());
+    const ControlRef notice = home.control("INDEX_NOTICE", 0);
+    EXPECT_FALSE(notice.visible());
+
+    // A per-text file rewritten since "Indexer": the same query's charts, with the notice in red above the
+    // cooccurrents, right of the charts.
+    const fs::path etiq = root / "d/CORPUS/SORVEN_TT/TEXTE_ETIQ/ALPHA.txt";
+    vd::testing::write_bytes(etiq, vd::testing::read_bytes(etiq) + "\r\n");
+    app.run([&] { app.form1().query.CFP_valide_Click(); });
+    ASSERT_TRUE(home.control("ONGLET_STAT").visible());
+    ASSERT_TRUE(notice.visible());
+    EXPECT_EQ(notice.caption(), "Le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+    view.flush();
+    EXPECT_TRUE(view.widget_of(*home.find("CS_F2"))->isVisible());
+    const QImage changed = vd::testing::screenshot(view, "ONGLET_STAT_notice");
+    // Its red letters, right of the charts' frame.
+    const QWidget* charts = view.widget_of(*home.find("CS_F1"));
+    const int right_of_charts = charts->mapTo(&view, QPoint(charts->width(), 0)).x();
+    int notice_pixels = 0;
+    for (int y = 0; y < charts->mapTo(&view, QPoint(0, charts->height() / 4)).y(); ++y)
+        for (int x = right_of_charts; x < changed.width(); ++x) {
+            const QColor c = changed.pixelColor(x, y);
+            notice_pixels += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(notice_pixels, 100);
     EXPECT_EQ(front.harness_failure(), "");
 }
 

@@ -11,7 +11,6 @@
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "toolkit/closed_question.h"
-#include "toolkit/formats/per_text_folders.h"
 #include "toolkit/per_text_freshness.h"
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
@@ -72,6 +71,14 @@ IndexCommands::IndexCommands(Form1Members& form)
     form_.bind_menu("smn_idx", [this] { smn_idx_Click(); });
     form_.bind_menu("smn_op", [this] { smn_op_Click(); });
     form_.window.on("NIVEAU_VAL_NEW", EventKind::click, [this](Event&) { NIVEAU_VAL_NEW_Click(); });
+    form_.corpus_notice = [this] { return corpus_notice(); };
+}
+
+std::string IndexCommands::corpus_notice() const {
+    const std::shared_ptr<CorpusWatch>& watch = corpus_.corpus_watch;
+    if (!watch) return {};
+    watch->check(form_.services.files);
+    return watch->notice();
 }
 
 void IndexCommands::smn_idx_Click() {
@@ -104,8 +111,11 @@ void IndexCommands::smn_idx_Click() {
     form_.tab_liste = std::move(list->tab_liste);
     // The tagging passes rewrite the tagged texts, not their per-text index files: built from index
     // files older than their texts, the index would hold the texts' tokens without their tagging.
+    // Answered "O", the index is made all the same, and names itself older than its corpus (its mark calls
+    // those texts stale) until "Réindexer" and "Indexer" are run.
     if (!stale_index_accepted(services.files, services.dialogs, form_.dossier_liste, form_.tab_liste,
-                              {per_text::tagged, per_text::lexicon}, "l'index ne correspondrait pas à l'étiquetage"_w))
+                              {std::begin(tagging_folders), std::end(tagging_folders)},
+                              "l'index ne correspondrait pas à l'étiquetage"_w))
         return;
     // The work is timed from the last answer.
     const auto heure_debut = services.clock.monotonic();
@@ -163,7 +173,7 @@ void IndexCommands::smn_op_Click() {
     // An index whose corpus has changed opens, and says so: its answers are those of the corpus it was made
     // from. The watch goes on with the corpus loaded, and looks again before each answer.
     watch_ = corpus_watch_of(form_.chemin_fichier, dossier_index, mark);
-    if (watch_->check(services.files)) services.dialogs.message(corpus_changed_message());
+    if (watch_->check(services.files)) services.dialogs.message(watch_->notice());
 
     Window& window = form_.window;
     window.menu("smn_op").set_enabled(false);

@@ -49,6 +49,9 @@ public:
 
     // The open corpus (empty until "VALIDATION" has loaded one).
     const OpenCorpus& corpus() const { return corpus_; }
+    // The open corpus's files looked at now (cheaply: corpus_watch.h): the notice that they have changed
+    // since "Indexer", naming the cure; empty while they have not, or before a corpus is loaded.
+    std::string corpus_notice() const;
 
 private:
     // The names ticked and the criterion chosen in the metadata panel.

@@ -16,6 +16,7 @@
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/per_text_freshness.h"
 
 namespace vd {
 
@@ -25,6 +26,7 @@ constexpr std::string_view version_head = "virdalon_index ";
 constexpr std::string_view identity_head = "identity ";
 constexpr std::string_view text_head = "text ";
 constexpr std::string_view file_head = "file ";
+constexpr std::string_view stale_head = "stale ";
 constexpr std::string_view case_folded = "case folded";
 constexpr std::string_view case_kept = "case kept";
 
@@ -77,7 +79,7 @@ std::string index_mark_text(std::uint64_t identity, bool folds_case, const Corpu
         text += t.name;
         text += "\r\n";
         for (const CorpusFile& f : t.files) {
-            text += file_head;
+            text += f.stale ? stale_head : file_head;
             text += f.path;
             text += '\t';
             append_whole(text, static_cast<long long>(f.size));
@@ -139,6 +141,12 @@ CorpusState corpus_state(const FileSystem& files, std::string_view dossier_liste
         listed.push_back(files.folder_exists(path) ? listed_text_entries(files, path, tab_liste)
                                                    : std::vector<std::optional<FolderEntry>>(tab_liste.size()));
     }
+    // Where each per-text folder of a text's tagging stands among the listings.
+    std::vector<std::size_t> tagging;
+    for (const std::string_view folder : tagging_folders)
+        tagging.push_back(static_cast<std::size_t>(
+            std::find(std::begin(index_files::corpus_folders), std::end(index_files::corpus_folders), folder) -
+            std::begin(index_files::corpus_folders)));
     CorpusState state;
     std::vector<CorpusFile*> to_read;
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
@@ -150,6 +158,11 @@ CorpusState corpus_state(const FileSystem& files, std::string_view dossier_liste
             CorpusFile& file = text.files.emplace_back();
             file.path = index_files::corpus_file(index_files::corpus_folders[f], tab_liste[i]);
             file.modified_ns = entry->modified_ns;
+            // The tagged text, newer than the per-text files the index is made from: not what it holds.
+            if (index_files::corpus_folders[f].empty())
+                file.stale = std::any_of(tagging.begin(), tagging.end(), [&](std::size_t t) {
+                    return t < listed.size() && indexed_before_tagging(listed[t][i], *entry);
+                });
         }
     }
     for (CorpusText& text : state.texts)
@@ -165,7 +178,14 @@ CorpusState corpus_state(const FileSystem& files, std::string_view dossier_liste
     return state;
 }
 
-std::string_view corpus_changed_message() { return "le corpus a changé depuis « Indexer » : relancez « Indexer »"_w; }
+std::string_view corpus_changed_message(CorpusCure cure) {
+    switch (cure) {
+        case CorpusCure::reindex_then_index:
+            return "Le corpus a changé depuis « Indexer » : relancez « Réindexer » puis « Indexer »"_w;
+        case CorpusCure::index: break;
+    }
+    return "Le corpus a changé depuis « Indexer » : relancez « Indexer »"_w;
+}
 
 IndexMark read_index_mark(std::string_view text) {
     IndexMark mark;
@@ -204,9 +224,10 @@ IndexMark read_index_mark(std::string_view text) {
             continue;
         }
         // A file of the text named last: its path, size, checksum and time, none of which holds a TAB.
-        if (!line->starts_with(file_head) || corpus.texts.empty()) return mark;
+        const bool stale = line->starts_with(stale_head);
+        if ((!stale && !line->starts_with(file_head)) || corpus.texts.empty()) return mark;
         std::string_view fields[4];
-        std::string_view rest = line->substr(file_head.size());
+        std::string_view rest = line->substr(stale ? stale_head.size() : file_head.size());
         for (std::size_t k = 0; k < 3; ++k) {
             const std::optional<TabPair> pair = split_tab_pair(rest);
             if (!pair) return mark;
@@ -218,7 +239,8 @@ IndexMark read_index_mark(std::string_view text) {
         const std::optional<std::uint64_t> checksum = read_checksum(fields[2]);
         const std::optional<long long> time = number(fields[3]);
         if (fields[0].empty() || !size || *size < 0 || !checksum || !time) return mark;
-        corpus.texts.back().files.push_back({std::string(fields[0]), static_cast<std::uint64_t>(*size), *checksum, *time});
+        corpus.texts.back().files.push_back(
+            {std::string(fields[0]), static_cast<std::uint64_t>(*size), *checksum, *time, stale});
     }
     mark.state = IndexMark::State::current;
     mark.identity = *identity;

@@ -21,7 +21,11 @@
 // each corpus file of the list's texts (index_files::corpus_folders) with its size, its checksum and its
 // own modification time. An index whose corpus differs (corpus_watch.h) is named at the opening and on each
 // answer. A file is known by what it holds: a copy of the corpus elsewhere, its times changed, keeps its
-// index valid; the time only spares the reading of a file whose size and time are the mark's.
+// index valid; the time only spares the reading of a file whose size and time are the mark's. "Indexer"
+// reads the per-text files, not the tagged texts: a tagged text written after its per-text files (a
+// tagging pass, a correction, a review, without "Réindexer" after it) is not what the index was made
+// from, and its line says so ("stale"), so that the index made anyway differs from its corpus until
+// "Réindexer" and "Indexer" are run.
 //
 // The mark also says whether the forms are filed lower-cased (no form key holds a capital, as in an index
 // made without case distinction), which every query asks: the opening reads it there rather than scanning
@@ -34,6 +38,7 @@
 //   case folded | case kept
 //   text <name>                      one a name of the list, in list order
 //   file <path from the corpus folder> TAB <size> TAB <checksum, 16 hexadecimal digits> TAB <time>
+//   stale <path> TAB <size> TAB <checksum> TAB <time>    a tagged text newer than its per-text files
 // the file lines of a name after its text line, in the order of index_files::corpus_folders, for the files
 // that exist; <time> is the file's modification time in nanoseconds since 1970 (UTC), as the system keeps
 // it. A new kind of line is a head of its own: read_index_mark knows each head, and refuses a line of
@@ -59,8 +64,9 @@ inline constexpr std::string_view index_mark_file = index_files::mark;
 // before the whole index carried a mark; version 2's identity covered LEXINDEX alone and its mark no text;
 // version 3's covered neither the token pages nor the display texts (no page_sums.txt); version 4's left
 // METADONNEES_VRDN out of the identity, its mark held the per-text files but not the list nor the tagged
-// texts, and it did not say whether the forms are filed lower-cased.
-inline constexpr std::int64_t index_version = 5;
+// texts, and it did not say whether the forms are filed lower-cased; version 5's mark recorded a tagged
+// text newer than its per-text files as the text the index was made from.
+inline constexpr std::int64_t index_version = 6;
 
 // What one file gives the identity: its size and its checksum (record_checksum).
 struct FileSum {
@@ -105,6 +111,9 @@ struct CorpusFile {
     std::uint64_t size = 0;
     std::uint64_t checksum = 0;
     std::int64_t modified_ns = 0;  // the file's modification time, nanoseconds since 1970 (UTC)
+    // A tagged text last written after one of its per-text files of tagging_folders: the index was made
+    // from those, an earlier tagging of it, and never counts as made from this text.
+    bool stale = false;
     bool operator==(const CorpusFile&) const = default;
 };
 
@@ -122,7 +131,8 @@ struct CorpusState {
 };
 
 // The state of the corpus folder `dossier_liste` for the names `tab_liste`: each folder listed once for the
-// sizes and times, then the files read for their checksums, on up to `threads` threads.
+// sizes and times, then the files read for their checksums, on up to `threads` threads. A tagged text
+// newer than one of its files of tagging_folders (indexed_before_tagging) is stale.
 CorpusState corpus_state(const FileSystem& files, std::string_view dossier_liste,
                          const std::vector<std::string>& tab_liste, unsigned threads = 1);
 
@@ -157,7 +167,13 @@ IndexMark index_mark_of(const FileSystem& files, std::string_view dossier_index)
 // vd::Failure(damaged_index_message(), the mark's path) for a damaged mark.
 std::string index_version_refusal(const FileSystem& files, std::string_view dossier_index, const IndexMark& mark);
 
-// What the opening and each answer say of an index whose corpus has changed since "Indexer".
-std::string_view corpus_changed_message();
+// What mends an index whose corpus has changed since "Indexer": "Indexer" alone when the list, the
+// per-text files or the metadata changed; "Réindexer" first when tagged texts are newer than their
+// per-text files, which "Indexer" would read otherwise.
+enum class CorpusCure { index, reindex_then_index };
+
+// What the opening and each answer say of an index whose corpus has changed since "Indexer", naming the
+// cure.
+std::string_view corpus_changed_message(CorpusCure cure);
 
 }  // namespace vd

@@ -249,8 +249,15 @@ void QueryCommands::CFP_valide_Click() {
 
     if (results->aucune_occurrence) {
         ControlRef label = window.control("ONGLET_CONC_LB1");
-        label.set_caption(no_occurrence_caption());
-        label.move(1000, 8000);
+        // The index older than its corpus says so above its "no occurrence", which stays on screen once
+        // the box is closed; two lines then, as wide as the panel.
+        if (results->notice.empty()) {
+            label.set_caption(no_occurrence_caption());
+            label.move(1000, 8000, 6000, 300);
+        } else {
+            label.set_caption(results->notice + "\r\n" + std::string(no_occurrence_caption()));
+            label.move(1000, 8000, 8200, 600);
+        }
         label.show();
     }
     if (results->montrer_parametres) parametres.show();

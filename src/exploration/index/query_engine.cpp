@@ -315,6 +315,7 @@ void Query::resolve() {
         case 1: {
             const std::vector<std::string_view> lines = list_lines(panel_.texte, pieces);
             r_.libelle_requete = list_label(lines);
+            r_.liste = true;
             r_.nb_items = 1;
             const auto form_key = [this](std::string_view line) { return fold_typed_word(line, !panel_.casse); };
             for (const std::string& line : distinct_lines(lines, form_key, r_.messages)) append_form(line);
@@ -340,6 +341,7 @@ void Query::resolve() {
         case 3: {
             const std::vector<std::string_view> lines = list_lines(panel_.texte, pieces);
             r_.libelle_requete = list_label(lines);
+            r_.liste = true;
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
             // "cœur_SM" and "coeur_SM" are one lemma: one line.
@@ -429,9 +431,9 @@ QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const Qu
     // An index whose corpus has changed answers for the corpus it was made from: every answer says so
     // first, whatever it shows (a concordance, a count over its limit, no occurrence, distributions alone),
     // and the information pane again above its counts.
-    if (corpus.corpus_watch && corpus.corpus_watch->changed() && results.valide && !results.requete_arretee) {
-        results.notice = corpus_changed_message();
-        results.messages.insert(results.messages.begin(), results.notice);
+    if (corpus.corpus_watch && results.valide && !results.requete_arretee) {
+        results.notice = corpus.corpus_watch->notice();
+        if (!results.notice.empty()) results.messages.insert(results.messages.begin(), results.notice);
     }
     return results;
 }

@@ -58,6 +58,7 @@ struct QueryResults {
 
     // Resolution.
     std::string libelle_requete;
+    bool liste = false;  // a list of forms or of lemmas, which the statistics tab names "LISTE"
     TextList tab_balises_item;  // from 0
     std::int32_t nb_items = 0;
     std::int32_t item_rare = 0;

@@ -111,8 +111,10 @@ RecordEngine::FoundPlaces RecordEngine::find_places(bool from_index) {
             positions.clear();
             DECODER_POSITIONS(entries[d]->positions, positions);
             for (const std::int32_t p : positions) {
-                if (p < 1 || p > taille || unit_record.number_at(p) != distinct[d])
+                if (p < 1 || p > taille)
                     throw Failure(std::string(damaged_index_message()), q_.lexindex_file(tags[distinct[d]].balise));
+                if (unit_record.number_at(p) != distinct[d])
+                    unit_record.refuse_disagreement(p, q_.lexindex_file(tags[distinct[d]].balise));
                 if (sequence_at(p)) found.of_tag[d].push_back(p);
             }
         }
@@ -226,8 +228,9 @@ void RecordEngine::collect_placed() {
             // The walk reads the record's number at each place: that it is the tag's whose place the
             // index lists is checked there, at no cost.
             for (const std::int32_t p : positions) {
-                if (p < 1 || p > taille || corpus_.record.number_at(p) != start_numbers_[i])
-                    throw Failure(std::string(damaged_index_message()), q_.lexindex_file(t.balise));
+                if (p < 1 || p > taille) throw Failure(std::string(damaged_index_message()), q_.lexindex_file(t.balise));
+                if (corpus_.record.number_at(p) != start_numbers_[i])
+                    corpus_.record.refuse_disagreement(p, q_.lexindex_file(t.balise));
                 const std::int32_t texte = q_.text_of(p);
                 if (r_.offsets_recorded && q_.reads_pages) {
                     const GridCell c = grid_.unit(p);

@@ -59,6 +59,16 @@ void ProvenBlocks::prove_all(std::string_view bytes, const std::string& path) co
         if (flags_[b].load(std::memory_order_relaxed) == 0) prove_block(b, bytes.substr(b * record_block, record_block), path, {});
 }
 
+bool ProvenBlocks::fits_now(const FileArena& arena, std::string_view bytes, std::size_t at) const {
+    const std::size_t b = at / record_block;
+    if (b >= sums_.size()) return false;
+    const std::string_view block = bytes.substr(b * record_block, record_block);
+    if (!arena.mapped(block)) return record_checksum(block) == sums_[b];
+    const std::unique_ptr<char[]> copy = std::make_unique_for_overwrite<char[]>(record_block);
+    arena.copy(block, copy.get());
+    return record_checksum({copy.get(), block.size()}) == sums_[b];
+}
+
 void UnitRecord::prove_tags(std::span<const std::uint32_t> numbers, const std::function<bool(const RecordTag&)>& fits) const {
     if (!data_ || numbers.empty()) return;
     const Data& d = *data_;
@@ -107,6 +117,12 @@ void UnitRecord::prove_numbers(std::size_t at) const {
         for (std::size_t i = 0; i + 4 <= block.size(); i += 4)
             if (read_le32(block.data() + i) >= count) throw damaged_record(file.path);
     });
+}
+
+void UnitRecord::refuse_disagreement(std::int64_t p, const std::string& other) const {
+    const RecordNumbersFile& file = data_->numbers;
+    if (!file.blocks.fits_now(data_->arena, file.bytes, 4 * static_cast<std::size_t>(p - 1))) throw damaged_record(file.path);
+    throw Failure(std::string(damaged_index_message()), other);
 }
 
 std::size_t UnitRecord::numbers_left_to_prove() const { return data_ ? data_->numbers.blocks.left() : 0; }

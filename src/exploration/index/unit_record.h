@@ -187,8 +187,15 @@ public:
     void places(std::span<const std::uint32_t> numbers,
                 const std::function<void(std::size_t, std::span<const std::uint32_t>)>& visit) const;
     // Checks that position p, a place of tag `number` as the places file lists it, holds that tag: for a
-    // reader that reads the number there anyway. Throws as load describes, naming the places file.
+    // reader that reads the number there anyway. Throws as load describes, naming the file that changed
+    // (refuse_disagreement).
     void check_place(std::uint32_t number, std::int64_t p) const;
+    // Position p (1 to the corpus size) holds another tag than a place of a tag says, as the file `other`
+    // gives it (a LEXINDEX bucket file's positions, the record's places): one of the two no longer holds
+    // what was proven of it. Throws vd::Failure(damaged_index_message()) naming unit_record.bin when the
+    // block of the numbers that holds p no longer fits its checksum (a file overwritten in place since it
+    // was proven shows its new bytes through its mapping), else naming `other`.
+    [[noreturn]] void refuse_disagreement(std::int64_t p, const std::string& other) const;
 
     // Opens the record of `dossier_index`, an index of this version whose identity is `identity` (its
     // mark's), for a corpus of `taille_corpus` positions. Throws vd::Failure(damaged_index_message(), file)

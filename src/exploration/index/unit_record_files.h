@@ -46,6 +46,9 @@ public:
                const std::function<void(std::string_view)>& also = {}, const char* at_hand = nullptr) const;
     // Proves every block of a file whose bytes `bytes` are in memory.
     void prove_all(std::string_view bytes, const std::string& path) const;
+    // Whether the block that holds byte `at` of the file `bytes`, read through `arena`, fits its checksum
+    // as it is now, proven before or not: a mapped file overwritten in place since shows its new bytes.
+    bool fits_now(const FileArena& arena, std::string_view bytes, std::size_t at) const;
 
 private:
     // Block `block` of the file, whose bytes are `bytes`, against its checksum.

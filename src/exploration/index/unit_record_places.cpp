@@ -177,7 +177,7 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
 }
 
 void UnitRecord::check_place(std::uint32_t number, std::int64_t p) const {
-    if (number_at(p) != number) throw damaged_record(data_->places.path);
+    if (number_at(p) != number) refuse_disagreement(p, data_->places.path);
 }
 
 RecordFileSums write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {

@@ -27,6 +27,17 @@ constexpr DesignRow concordance_rows[] = {
 
 constexpr Color highlight = rgb(255, 0, 0);
 
+// The statistics tab's caption for the query answered `r`: named as typed (a form, a lemma, a sequence),
+// "LISTE" for a list, with its count.
+std::string statistics_caption(const QueryResults& r) {
+    std::string caption("STATISTIQUES pour la requête : "_w);
+    caption += r.liste ? std::string("LISTE") : r.libelle_requete;
+    caption += ". ";
+    caption += format_whole(r.nb_occurrences);
+    caption += " occurrence(s)";
+    return caption;
+}
+
 template <class T>
 const T& at(const std::vector<T>& v, std::int32_t i) {
     static const T none{};
@@ -76,8 +87,16 @@ void ConcordanceCommands::query_done() {
     nb_lignes_conc = 0;
     Window& window = form_.window;
     window.control("CFA_conc", 0).set_text("");
-    window.control("CF_info").set_text("");
-    if (results && !results->valide) window.control("ONGLET_STAT").set_caption(statistics_caption_);
+    // An answer of an index older than its corpus that shows nothing else on this tab (a count past the
+    // concordance's limit, the concordance and the charts unticked) leaves its notice in the information
+    // pane; "Votre requête n'a aucune occurrence dans le corpus" carries it itself.
+    ControlRef info = window.control("CF_info");
+    const bool notice_alone = results && results->valide && !results->notice.empty() && !results->aucune_occurrence;
+    info.set_text(notice_alone ? results->notice : std::string());
+    if (notice_alone) info.show();
+    // The statistics tab shows every answer's charts and cooccurrents, drawn with a concordance or not: it
+    // is named after the query it shows. A refused query names none.
+    if (results) window.control("ONGLET_STAT").set_caption(results->valide ? statistics_caption(*results) : statistics_caption_);
     ControlRef scroll = window.control("VSC3");
     scroll.set_enabled(false);
     scroll.hide();
@@ -117,13 +136,8 @@ void ConcordanceCommands::AFFICHER_CONCORDANCE() {
     const std::int32_t n = built_->nb_occurrences;
     window.control("CFA_conc", 0).set_text("");
 
-    const std::string& simple = window.control("CFP_simple").text();
-    std::string caption;
-    caption += "STATISTIQUES pour la requête : "_w;
-    caption += simple.empty() ? std::string("LISTE. ") : simple + ". ";
-    caption += format_whole(n);
-    caption += " occurrence(s)";
-    window.control("ONGLET_STAT").set_caption(caption);
+    // Named after the query answered, not after the form field, which a lemma or a list leaves as it was.
+    window.control("ONGLET_STAT").set_caption(statistics_caption(*built_));
 
     nb_lignes_conc = std::min(n, concordance_screen_lines);
     set_scroll_range();

@@ -1,5 +1,6 @@
 #include "exploration/views/dictionary_tab.h"
 
+#include "exploration/views/corpus_notice.h"
 #include "platform/controls/design_table.h"
 #include "toolkit/case_rules.h"
 
@@ -12,6 +13,8 @@ using enum ControlKind;
 constexpr DesignRow dictionary_boxes[] = {
     {text_box, "DICTX_F", -1, "DF_F1", 840, 360, 4005, 315, "", true},
     {text_box, "DICTX_L", -1, "DF_F2", 720, 360, 4005, 315, "", true},
+    // Beside the two halves, at the height of their search boxes.
+    {label, notice_label, dictionary_notice, "ONGLET_DICO", 10600, 240, 6800, 720, "", false},
 };
 
 }  // namespace
@@ -44,6 +47,7 @@ std::optional<std::size_t> search_caret(std::string_view lowered, std::string_vi
 DictionaryTab::DictionaryTab(Form1Members& form) : form_(form) {
     Window& window = form_.window;
     build_design(window, dictionary_boxes);
+    style_notice_label(window.control(notice_label, dictionary_notice));
     window.on("DICLAB_F", EventKind::click, [this](Event& e) { DICLAB_F_Click(e.index); });
     window.on("DICLAB_L", EventKind::click, [this](Event& e) { DICLAB_L_Click(e.index); });
     window.on("DICTX_F", EventKind::change, [this](Event&) { DICTX_F_Change(); });

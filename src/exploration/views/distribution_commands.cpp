@@ -1,6 +1,7 @@
 #include "exploration/views/distribution_commands.h"
 
 #include "exploration/index/query_engine.h"
+#include "exploration/views/corpus_notice.h"
 #include "exploration/views/full_text.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
@@ -32,6 +33,8 @@ constexpr DesignRow distribution_panel[] = {
     {label, "Label11", 3, "CS_F1", 4400, 3500, 1400, 240, "ENREGISTRER", true},
     {picture_box, "Picture2", -1, "CS_F1", 120, 3740, 7800, 2960, "", false},
     {label, "Label8", -1, "Picture2", 120, 40, 7000, 255, "", false},
+    // Right of the charts, above the cooccurrents.
+    {label, notice_label, statistics_notice, "ONGLET_STAT", 8400, 240, 9000, 720, "", false},
 };
 
 }  // namespace
@@ -48,6 +51,7 @@ DistributionCommands::DistributionCommands(Form1Members& form, const IndexComman
         info.set_border_style(1);
     }
     for (int i = 2; i <= 3; ++i) window.control("Label11", i).set_fore_color(rgb(0, 0, 192));
+    style_notice_label(window.control(notice_label, statistics_notice));
     window.on("Picture1", EventKind::mouse_down, [this](Event& e) { Picture1_MouseDown(e.button, e.x); });
     window.on("Picture1", EventKind::mouse_up, [this](Event&) { Picture1_MouseUp(); });
     window.on("Picture2", EventKind::mouse_down, [this](Event& e) { Picture2_MouseDown(e.button, e.x); });
@@ -78,6 +82,8 @@ void DistributionCommands::after_query() {
     const auto& results = form_.resultats_requete;
     if (!results) return;
     Window& window = form_.window;
+    // The charts and cooccurrents of an index older than its corpus say so, as the answer's box did.
+    show_corpus_notice(window.control(notice_label, statistics_notice), results->notice);
     if (results->histogrammes && results->nb_occurrences >= 1) {
         HISTOGRAMMES_MACRO(text_units(), value_units(), results->nb_occurrences, window.control("Picture1"),
                            window.control("Picture2"), window.control("CS_F1"), state_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exploration/index/query_engine.h"
+#include "exploration/views/corpus_notice.h"
 #include "exploration/views/text_arrows.h"
 #include "exploration/views/text_chooser.h"
 #include "platform/controls/design_table.h"
@@ -30,6 +31,8 @@ constexpr DesignRow full_text_rows[] = {
     {label, "AVANCE", 11, "OPT_F4", 660, 300, 495, 255, " < ", true},
     {label, "AVANCE", 12, "OPT_F4", 120, 300, 495, 255, "<<", true},
     {text_box, "OPT_T2", -1, "OPT_F4", 2400, 300, 1950, 285, "", true},
+    // Right of the co-occurrence arrows, above the text.
+    {label, notice_label, full_text_notice, "ONGLET_PLEINTEXTE", 13500, 200, 3700, 680, "", false},
 };
 
 constexpr Color occurrence_color = rgb(0, 0, 255);
@@ -69,6 +72,7 @@ void AFFICHER_TEXTE(Form1Members& form) {
 FullTextCommands::FullTextCommands(Form1Members& form, const IndexCommands& index) : form_(form), index_(index) {
     Window& window = form_.window;
     build_design(window, full_text_rows);
+    style_notice_label(window.control(notice_label, full_text_notice));
     // The occurrence arrows 5 to 8 and the co-occurrence arrows 9 to 12 say where they lead.
     static constexpr std::string_view last = "dernière"_w, previous = "précédente"_w, first = "première"_w;
     static constexpr std::string_view occurrence_hints[] = {"suivante", last, previous, first};
@@ -235,6 +239,8 @@ void FullTextCommands::draw() {
     const OpenCorpus& corpus = index_.corpus();
     window.control("OPT_F1_L1").set_caption(at(corpus.tab_descriptions, n));
     window.control("OPT_F1").show();
+    show_corpus_notice(window.control(notice_label, full_text_notice),
+                       form_.corpus_notice ? form_.corpus_notice() : std::string());
     if (t > 0) pane.set_sel_start(t);
 }
 

@@ -1,5 +1,6 @@
 #include "exploration/views/navigation_commands.h"
 
+#include "exploration/views/corpus_notice.h"
 #include "exploration/views/full_text.h"
 #include "exploration/views/text_arrows.h"
 #include "platform/failure.h"
@@ -21,6 +22,9 @@ void NavigationCommands::smn_dc_Click() {
     window.control("ONGLET_CONC").hide();
     window.control("ONGLET_DICO").show();
     window.control("ONGLET_PLEINTEXTE").hide();
+    // The counts are those of the index: said, when its corpus has changed since.
+    show_corpus_notice(window.control(notice_label, dictionary_notice),
+                       form_.corpus_notice ? form_.corpus_notice() : std::string());
 }
 
 void NavigationCommands::sm_nav_Click() {

@@ -142,6 +142,10 @@ SECOND_RUN_CHANGES = [
         ("demo_road/demo_road_index.vds", "exploration/indexer_casse.vds", "exploration/indexer_sans_casse.vds",
          "exploration/indexer_sections_disagree.vds", "extractions/paragraphs.vds",
          "press_road/press_road_index.vds", "segmentation/reindexer.vds"), same_bytes=True),
+    Row(("Form2 Réindexer",), tuple(f"SORVEN_TT/{folder}/<texte>.txt" for folder in
+                                    ("LEXINDEX", "TEXTE_ETIQ", "TEXTE_MIN", "TEXTE_NU")),
+        "the per-text files of the corrected texts made again from them, after the correction of the run before",
+        ("exploration/corpus_changed.vds", "exploration/stale_index.vds"), same_bytes=True),
     Row(("Form2 Passe automatique",), TAGGED_TEXTS + REVIEW_REPORTS + ("SORVEN_TT/#INDEX_LEMMES.txt",
                                                                         "SORVEN_TT/#INDEX_ms.txt"),
         "the tagged texts tagged again in place after their backup, with the reports of what they hold that "
@@ -180,7 +184,7 @@ SECOND_RUN_CHANGES = [
         ("concordance/concordance.vds", "demo_road/demo_road.vds", "exploration/corpus_changed.vds",
          "exploration/indexer_keeps_saves.vds",
          "exploration/initials_one_word.vds", "exploration/initials_queries.vds", "exploration/query_corrected.vds",
-         "exploration/query_run.vds", "exploration_views/dictionary_lists.vds",
+         "exploration/query_run.vds", "exploration/stale_index.vds", "exploration_views/dictionary_lists.vds",
          "exploration_views/statistics_tab.vds", "factor_map_tab/load.vds", "factor_map_tab/marks.vds",
          "press_road/press_road.vds")),
     # A log that appends.

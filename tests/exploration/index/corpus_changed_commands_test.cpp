@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string changed_notice("le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+// The notice, as it names the cure: "Indexer" alone, or "Réindexer" first while tagged texts are newer than
+// their per-text files.
+const std::string changed_notice("Le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+const std::string retagged_notice("Le corpus a changé depuis « Indexer » : relancez « Réindexer » puis « Indexer »"_w);
 
 // Every file under `folder` and the folders themselves an hour old, as a corpus made long ago.
 void age_tree(const fs::path& folder) {
@@ -94,11 +98,45 @@ protected:
         const std::size_t before = dialogs_.messages().size();
         Window& home = app_->form1().window;
         press(home, "Ctrl+R");
+        click(home, "CFP_OPTX", 0);
         app_->run([&] { home.control("CFP_simple").set_text(typed); });
         click(home, "CFP_valide");
         return messages_since(before);
     }
     std::int32_t count() const { return app_->form1().nb_occurrences; }
+
+    // "Correction mot à mot sur liste" in the tagging window with the corpus's cormam.txt (dort -> ronfle),
+    // then back to the home window.
+    void correct() {
+        copy_fixture("corpus_explo/cormam.txt", "d/CORPUS/cormam.txt");
+        press(app_->form1().window, "F2");
+        dialogs_.choose_file("d:/CORPUS/cormam.txt");
+        dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
+        ASSERT_TRUE(choose(app_->form2().window, "smn_cormam"));
+        ASSERT_TRUE(dialogs_.messages().back().starts_with("Terminé. 31 corrections."_w)) << dialogs_.messages().back();
+        ASSERT_TRUE(choose(app_->form2().window, "smn_xpl"));
+    }
+    // "Réindexer" in the tagging window.
+    void reindex() {
+        press(app_->form1().window, "F2");
+        dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
+        ASSERT_TRUE(choose(app_->form2().window, "smn_idx"));
+        ASSERT_TRUE(dialogs_.messages().back().starts_with("Réindexé en "_w)) << dialogs_.messages().back();
+        ASSERT_TRUE(choose(app_->form2().window, "smn_xpl"));
+    }
+    // "Indexer" over the corpus, without case distinction, the index in place replaced; `stale` answers the
+    // question about per-text files older than their tagged text, when it is asked. The prompts it asked.
+    std::vector<std::string> index_again(std::optional<std::string> stale) {
+        const std::size_t before = dialogs_.prompts().size();
+        dialogs_.answer("N");
+        dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
+        dialogs_.answer("O");
+        if (stale) dialogs_.answer(*stale);
+        press(app_->form1().window, "Ctrl+I");
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        const std::vector<std::string> all = dialogs_.prompts();
+        return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+    }
 };
 
 }  // namespace
@@ -202,7 +240,126 @@ TEST_F(CorpusChangedCommands, AReviewSavedIsNamedAtTheNextOpening) {
     std::size_t shown = dialogs_.messages().size();
     dialogs_.choose_file("d:/C/REPERTOIRE.txt");
     press(app_->form1().window, "Ctrl+O");
-    EXPECT_EQ(messages_since(shown), std::vector<std::string>{changed_notice});
+    EXPECT_EQ(messages_since(shown), std::vector<std::string>{retagged_notice});
     EXPECT_EQ(validate(), std::vector<std::string>{});
-    EXPECT_EQ(ask("mot1"), std::vector<std::string>{changed_notice});
+    EXPECT_EQ(ask("mot1"), std::vector<std::string>{retagged_notice});
+}
+
+// The notice's cure gives a right index. "Correction mot à mot sur liste" without "Réindexer" rewrites the
+// tagged texts, not their per-text files: the notice names both commands. "Indexer" asks about those files;
+// answered "N" it writes nothing; answered "O" it makes the index from them, whose mark calls the corrected
+// texts stale: it answers the corpus as it was, and says so at every opening and answer, with the same cure.
+// After "Réindexer" the cure is "Indexer" alone, and the index it then makes answers the corrections
+// without a word.
+TEST_F(CorpusChangedCommands, TheCureTheNoticeNamesMakesARightIndex) {
+    make_corpus("CORPUS");
+    start();
+    EXPECT_EQ(open(), std::vector<std::string>{});
+    validate();
+    EXPECT_EQ(ask("dort"), std::vector<std::string>{});
+    const std::int32_t dort = count();
+    ASSERT_EQ(dort, 31);
+    correct();
+
+    start();
+    EXPECT_EQ(open(), std::vector<std::string>{retagged_notice});
+    const std::string mark = disk(index() / "index_mark.txt");
+    start();
+    const std::vector<std::string> asked = index_again("N");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[2].starts_with("Les fichiers d'index de 3 textes sont plus anciens que leur texte étiqueté"_w)) << asked[2];
+    EXPECT_FALSE(app_->ended());
+    EXPECT_EQ(disk(index() / "index_mark.txt"), mark);
+
+    start();
+    EXPECT_EQ(index_again("O").size(), 3u);
+    EXPECT_TRUE(app_->ended());
+    EXPECT_NE(disk(index() / "index_mark.txt").find("\r\nstale SORVEN_TT/ALPHA.txt\t"), std::string::npos);
+    // The index of the per-text files as they were: the corrected word, the notice with both commands, in
+    // every session.
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        start();
+        EXPECT_EQ(open(), std::vector<std::string>{retagged_notice});
+        validate();
+        EXPECT_EQ(ask("dort"), std::vector<std::string>{retagged_notice});
+        EXPECT_EQ(count(), dort);
+        EXPECT_EQ(ask("ronfle"), std::vector<std::string>{retagged_notice});
+        EXPECT_EQ(count(), 0);
+    }
+
+    start();
+    reindex();
+    EXPECT_EQ(open(), std::vector<std::string>{changed_notice});
+    start();
+    EXPECT_EQ(index_again(std::nullopt).size(), 2u);
+    EXPECT_TRUE(app_->ended());
+    start();
+    EXPECT_EQ(open(), std::vector<std::string>{});
+    validate();
+    EXPECT_EQ(ask("ronfle"), std::vector<std::string>{});
+    EXPECT_EQ(count(), dort);
+    EXPECT_EQ(ask("dort"), std::vector<std::string>{});
+    EXPECT_EQ(count(), 0);
+}
+
+// Every view of an index whose corpus changed during the session says so on screen with what it shows, and
+// again once the box is closed: the line above "Votre requête n'a aucune occurrence dans le corpus", the
+// statistics tab (titled with the query it shows, a lemma by its lemma), the dictionary tab, the full text.
+// Before the change, none of them says anything.
+TEST_F(CorpusChangedCommands, EveryViewOfTheIndexGivesTheNotice) {
+    make_corpus("CORPUS");
+    start();
+    open();
+    validate();
+    Window& home = app_->form1().window;
+    const auto notice_of = [&](int view) {
+        const ControlRef label = home.control("INDEX_NOTICE", view);
+        return label.visible() ? label.caption() : std::string();
+    };
+    const auto views = [&]() {
+        // A lemma, the concordance unticked: the statistics tab shows its charts, under the lemma's name
+        // (the form field holds the form asked before).
+        press(home, "Ctrl+R");
+        EXPECT_TRUE(click(home, "CFP_CB", 0));
+        EXPECT_TRUE(click(home, "CFP_OPTX", 2));
+        app_->run([&] { home.control("CFP_lemme").set_text("dormir_V"); });
+        EXPECT_TRUE(click(home, "CFP_valide"));
+        EXPECT_TRUE(home.control("ONGLET_STAT").visible());
+        const std::string statistics = notice_of(0);
+        EXPECT_TRUE(home.control("ONGLET_STAT").caption().starts_with("STATISTIQUES pour la requête : dormir_V. "_w))
+            << home.control("ONGLET_STAT").caption();
+        press(home, "Ctrl+R");
+        EXPECT_TRUE(click(home, "CFP_CB", 0));
+        EXPECT_TRUE(choose(home, "smn_dc"));
+        const std::string dictionary = notice_of(1);
+        EXPECT_TRUE(choose(home, "sm_nav"));
+        EXPECT_TRUE(home.control("ONGLET_PLEINTEXTE").visible());
+        return std::vector<std::string>{statistics, dictionary, notice_of(2)};
+    };
+    EXPECT_EQ(ask("ronfle"), std::vector<std::string>{});
+    EXPECT_EQ(home.control("ONGLET_CONC_LB1").caption(), "Votre requête n'a aucune occurrence dans le corpus"_w);
+    EXPECT_EQ(views(), std::vector<std::string>(3, ""));
+
+    correct();
+    EXPECT_EQ(ask("ronfle"), std::vector<std::string>{retagged_notice});
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(home.control("ONGLET_CONC_LB1").visible());
+    EXPECT_EQ(home.control("ONGLET_CONC_LB1").caption(),
+              retagged_notice + "\r\n" + std::string("Votre requête n'a aucune occurrence dans le corpus"_w));
+    EXPECT_EQ(views(), std::vector<std::string>(3, retagged_notice));
+    // Neither the concordance nor the charts asked: the information pane keeps the notice.
+    press(home, "Ctrl+R");
+    for (int box : {0, 1}) EXPECT_TRUE(click(home, "CFP_CB", box));
+    EXPECT_EQ(ask("dort"), std::vector<std::string>{retagged_notice});
+    EXPECT_EQ(count(), 31);
+    EXPECT_TRUE(home.control("CF_info").visible());
+    EXPECT_EQ(home.control("CF_info").text(), retagged_notice);
+    press(home, "Ctrl+R");
+    for (int box : {0, 1}) EXPECT_TRUE(click(home, "CFP_CB", box));
+    // "Réindexer" run meanwhile: each view names what is left to run.
+    reindex();
+    EXPECT_EQ(ask("dort"), std::vector<std::string>{changed_notice});
+    EXPECT_EQ(count(), 31);
+    EXPECT_EQ(views(), std::vector<std::string>(3, changed_notice));
 }

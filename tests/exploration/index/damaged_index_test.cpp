@@ -638,3 +638,58 @@ TEST(DamagedIndex, AFileOfEachKindIsProvenAsItsKindSays) {
         EXPECT_EQ(answers_of_index(files, index), row.named.empty() ? intact : damaged + " " + row.named);
     }
 }
+
+// The record's numbers rewritten in place while the index is open, after a query has proven them: the
+// numbers of "chat" and "chien" in text 1 exchanged, every size and count kept. The numbers are mapped
+// (a record of two megabytes and more), so the next query reads the new ones where the index's positions
+// say "chat": it is refused naming the record's numbers, the file that changed, not the LEXINDEX file
+// whose positions it compared them with, nor the places (whose check of a place meets the same numbers).
+TEST(DamagedIndex, ARecordOverwrittenInPlaceIsNamed) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedIndexInPlace";
+    const FileSystem files{DriveTable{}};
+    struct Row {
+        const char* name;
+        const char* texte;
+        bool cooccurrents;
+    };
+    // A category the index places whole, with its concordance; a sequence with its cooccurrents, whose
+    // walk reads the numbers around each place.
+    const Row rows[] = {{"a category", "$SM ", false}, {"a sequence with its cooccurrents", "chat_SM .", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root, false, false, 600'000);
+        ASSERT_GE(fs::file_size(index / "unit_record.bin"), std::uintmax_t{1} << 21);
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        ASSERT_TRUE(loaded);
+        PageGrid grid = page_grid_of(files, loaded->corpus);
+        const auto ask = [&]() -> std::string {
+            QueryPanel q;
+            q.mode = 2;
+            q.texte = row.texte;
+            q.concordance = true;
+            q.micro_distribution = row.cooccurrents;
+            try {
+                return std::to_string(EXECUTER_REQUETE(loaded->corpus, grid, q).nb_occurrences);
+            } catch (const Failure& f) {
+                return f.what_failed() + " " + f.file();
+            }
+        };
+        const std::string first = ask();
+        ASSERT_TRUE(first == "4" || first == "2") << first;
+        {
+            // Positions 1 ("chat") and 225 ("chien") of text 1, in the first block of the numbers.
+            std::fstream numbers(index / "unit_record.bin", std::ios::in | std::ios::out | std::ios::binary);
+            char chat[4], chien[4];
+            numbers.seekg(0);
+            numbers.read(chat, 4);
+            numbers.seekg(4 * 224);
+            numbers.read(chien, 4);
+            ASSERT_NE(std::string(chat, 4), std::string(chien, 4));
+            numbers.seekp(0);
+            numbers.write(chien, 4);
+            numbers.seekp(4 * 224);
+            numbers.write(chat, 4);
+        }
+        EXPECT_EQ(ask(), std::string(damaged_index_message()) + " " + (index / "unit_record.bin").string());
+    }
+}

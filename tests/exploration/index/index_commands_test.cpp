@@ -369,6 +369,6 @@ TEST_F(OpeningCommands, ADamagedIndexSaysHowToOpenAnotherAndAnIndexOlderThanItsT
     const std::size_t before = dialogs_.messages().size();
     open();
     ASSERT_EQ(dialogs_.messages().size(), before + 1);
-    EXPECT_EQ(dialogs_.messages().back(), "le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+    EXPECT_EQ(dialogs_.messages().back(), "Le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
     EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
 }

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "exploration/index/corpus_loading.h"
+#include "exploration/index/corpus_watch.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/page_sums.h"
@@ -35,25 +39,32 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
     EXPECT_EQ(read.state, IndexMark::State::current);
     EXPECT_EQ(read.identity, 0x0123456789ABCDEFull);
     EXPECT_TRUE(read.folds_case);
-    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull, true), "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ncase folded\r\n");
+    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull, true), "virdalon_index 6\r\nidentity 0123456789ABCDEF\r\ncase folded\r\n");
     EXPECT_FALSE(read_index_mark(index_mark_text(0x0123456789ABCDEFull, false)).folds_case);
     // With the corpus it was made from, read back as written: the list's names in order (one in
-    // Windows-1252, one without any file), each with its files.
+    // Windows-1252, one without any file, one whose tagged text is newer than its per-text files), each
+    // with its files.
     const CorpusState corpus = {{{"F\xE9",
                                   {{"SORVEN_TT/F\xE9.txt", 12, 0xFEDCBA9876543210ull, 1'700'000'000'123'456'789},
                                    {"SORVEN_TT/LEXINDEX/F\xE9.txt", 0, 0, -5}}},
-                                 {"G", {}}}};
+                                 {"G", {}},
+                                 {"H",
+                                  {{"SORVEN_TT/H.txt", 3, 1, 20, true},
+                                   {"SORVEN_TT/TEXTE_ETIQ/H.txt", 4, 2, 10}}}}};
     const std::string with_corpus = index_mark_text(7, false, corpus);
-    EXPECT_EQ(with_corpus, "virdalon_index 5\r\nidentity 0000000000000007\r\ncase kept\r\n"
+    EXPECT_EQ(with_corpus, "virdalon_index 6\r\nidentity 0000000000000007\r\ncase kept\r\n"
                            "text F\xE9\r\n"
                            "file SORVEN_TT/F\xE9.txt\t12\tFEDCBA9876543210\t1700000000123456789\r\n"
                            "file SORVEN_TT/LEXINDEX/F\xE9.txt\t0\t0000000000000000\t-5\r\n"
-                           "text G\r\n");
+                           "text G\r\n"
+                           "text H\r\n"
+                           "stale SORVEN_TT/H.txt\t3\t0000000000000001\t20\r\n"
+                           "file SORVEN_TT/TEXTE_ETIQ/H.txt\t4\t0000000000000002\t10\r\n");
     EXPECT_EQ(read_index_mark(with_corpus).state, IndexMark::State::current);
     EXPECT_EQ(read_index_mark(with_corpus).corpus, corpus);
     EXPECT_FALSE(read_index_mark(with_corpus).folds_case);
 
-    const std::string head = "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ncase kept\r\n";
+    const std::string head = "virdalon_index 6\r\nidentity 0123456789ABCDEF\r\ncase kept\r\n";
     struct Row {
         const char* name;
         std::string text;
@@ -66,16 +77,18 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
         {"the version before the list, the metadata and the case line",
          "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext SORVEN_TT/LEXINDEX/F.txt\t0\t0123456789ABCDEF\r\n",
          IndexMark::State::earlier},
-        {"a later version, lines of its own", "virdalon_index 6\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
+        {"the version that took a tagged text newer than its per-text files for the text indexed",
+         "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ncase kept\r\ntext F\r\n", IndexMark::State::earlier},
+        {"a later version, lines of its own", "virdalon_index 7\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
         {"empty", "", IndexMark::State::damaged},
         {"no version", "virdalon_index \r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
         {"a signed version", "virdalon_index +2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
-        {"no identity", "virdalon_index 5\r\n", IndexMark::State::damaged},
-        {"an identity cut short", "virdalon_index 5\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
-        {"small letters", "virdalon_index 5\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
-        {"no case line", "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
-        {"a case line of another word", "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ncase Kept\r\n", IndexMark::State::damaged},
-        {"a text line where the case line stands", "virdalon_index 5\r\nidentity 0123456789ABCDEF\r\ntext F\r\n",
+        {"no identity", "virdalon_index 6\r\n", IndexMark::State::damaged},
+        {"an identity cut short", "virdalon_index 6\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
+        {"small letters", "virdalon_index 6\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
+        {"no case line", "virdalon_index 6\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
+        {"a case line of another word", "virdalon_index 6\r\nidentity 0123456789ABCDEF\r\ncase Kept\r\n", IndexMark::State::damaged},
+        {"a text line where the case line stands", "virdalon_index 6\r\nidentity 0123456789ABCDEF\r\ntext F\r\n",
          IndexMark::State::damaged},
         {"a line without CR LF", head.substr(0, head.size() - 2), IndexMark::State::damaged},
         {"a line more", head + "\r\n", IndexMark::State::damaged},
@@ -91,6 +104,8 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
          IndexMark::State::damaged},
         {"a file line with a time spelt otherwise", head + "text a\r\nfile a.txt\t1\t0123456789ABCDEF\t01\r\n",
          IndexMark::State::damaged},
+        {"a stale line before any text", head + "stale a.txt\t0\t0123456789ABCDEF\t0\r\n", IndexMark::State::damaged},
+        {"a stale line short of a field", head + "text a\r\nstale a.txt\t0\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -221,10 +236,11 @@ TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
         {"an earlier version", mark_of_version("1"), refused(earlier)},
         {"the version before the page sums", mark_of_version("3"), refused(earlier)},
         {"the version before the list, the metadata and the case line", mark_of_version("4"), refused(earlier)},
-        {"a later version", mark_of_version("6"),
+        {"the version before the stale tagged texts", mark_of_version("5"), refused(earlier)},
+        {"a later version", mark_of_version("7"),
          refused(std::string("Cet index a été fait par une version plus récente de VIRDALON : relancez « Indexer » "
                              "avec cette version-ci pour l'explorer."_w))},
-        {"a damaged mark", mark_of_version("5"), damaged_naming("index_mark.txt")},
+        {"a damaged mark", mark_of_version("6"), damaged_naming("index_mark.txt")},
         {"the record's manifest missing", remove({"unit_record_manifest.txt"}), damaged_naming("unit_record_manifest.txt")},
         {"the record of another index", from_other(record_and_manifest), damaged_naming("unit_record_manifest.txt")},
     };
@@ -405,65 +421,68 @@ TEST(IndexVersion, AnIndexWhoseCorpusHasChangedIsNamed) {
         const char* name;
         bool two;  // a list of two texts, F and G
         std::function<fs::path(const fs::path&)> change;  // returns the index to open
-        bool changed;
+        std::string notice;  // what the opening and each answer say first; empty: nothing
     };
+    const std::string reindex(corpus_changed_message(CorpusCure::reindex_then_index));
+    const std::string index(corpus_changed_message(CorpusCure::index));
     const std::vector<Row> rows = {
-        {"untouched", false, index_of, false},
+        {"untouched", false, index_of, ""},
         {"the corpus copied elsewhere, its times changed", false, [&](const fs::path& r) {
              fs::copy(corpus(r), r / "COPIE", fs::copy_options::recursive);
              return r / "COPIE/LISTE_VRDN_INDEX";
-         }, false},
+         }, ""},
         {"the tagged text written again, the same bytes", false, [&](const fs::path& r) {
              write_bytes(tagged(r), read_bytes(tagged(r)));
              return index_of(r);
-         }, false},
+         }, ""},
         {"the list written again with other line ends", false, [&](const fs::path& r) {
              write_bytes(corpus(r) / "LISTE.txt", "F\n\n");
              return index_of(r);
-         }, false},
+         }, ""},
+        // Newer than its per-text files, which "Indexer" would read: "Réindexer" first.
         {"the tagged text retagged (a review saved), its size kept", false, [&](const fs::path& r) {
              retag(tagged(r));
              return index_of(r);
-         }, true},
+         }, reindex},
         {"a per-text file retagged, its size kept", false, [&](const fs::path& r) {
              retag(etiq(r));
              return index_of(r);
-         }, true},
+         }, index},
         {"a per-text file grown", false, [&](const fs::path& r) {
              write_bytes(etiq(r), read_bytes(etiq(r)) + "\r\n");
              return index_of(r);
-         }, true},
+         }, index},
         {"a per-text lexicon gone", false, [&](const fs::path& r) {
              fs::remove(corpus(r) / "SORVEN_TT/LEXINDEX/F.txt");
              return index_of(r);
-         }, true},
+         }, index},
         {"a per-text file the index was made without, made since", false, [&](const fs::path& r) {
              write_bytes(corpus(r) / "SORVEN_TT/METADONNEES/F.txt", "<VRDN_ATTR TITRE=T1 >\r\n");
              return index_of(r);
-         }, true},
+         }, index},
         {"the tagged text restored from a backup with an older time, other bytes of the same size", false,
          [&](const fs::path& r) {
              const auto marked = fs::last_write_time(tagged(r));
              retag(tagged(r));
              set_time(tagged(r), marked - std::chrono::hours(24));
              return index_of(r);
-         }, true},
+         }, index},
         {"a text added to the list", false, [&](const fs::path& r) {
              write_bytes(corpus(r) / "LISTE.txt", "F\r\nG\r\n");
              return index_of(r);
-         }, true},
+         }, index},
         {"a text left out of the list", true, [&](const fs::path& r) {
              write_bytes(corpus(r) / "LISTE.txt", "F\r\n");
              return index_of(r);
-         }, true},
+         }, index},
         {"the list reordered", true, [&](const fs::path& r) {
              write_bytes(corpus(r) / "LISTE.txt", "G\r\nF\r\n");
              return index_of(r);
-         }, true},
+         }, index},
         {"the list made invalid", false, [&](const fs::path& r) {
              write_bytes(corpus(r) / "LISTE.txt", "F\r\n\r\nG\r\n");
              return index_of(r);
-         }, true},
+         }, index},
         // Made from the corpus with "chat" and "chien" swapped in text 1, then put back over the index of
         // the corpus as it is: its answers are those of the other state.
         {"the index folder of another state of the corpus", false, [&](const fs::path& r) {
@@ -472,7 +491,7 @@ TEST(IndexVersion, AnIndexWhoseCorpusHasChangedIsNamed) {
              fs::remove_all(index_of(r));
              fs::copy(index_of(other), index_of(r), fs::copy_options::recursive);
              return index_of(r);
-         }, true},
+         }, index},
         // The time only spares the reading: bytes changed under the size and time the mark holds are not
         // read, as a file as it was.
         {"a file's bytes changed under the mark's size and time", false, [&](const fs::path& r) {
@@ -480,7 +499,7 @@ TEST(IndexVersion, AnIndexWhoseCorpusHasChangedIsNamed) {
              retag(etiq(r));
              set_time(etiq(r), marked);
              return index_of(r);
-         }, false},
+         }, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -495,15 +514,15 @@ TEST(IndexVersion, AnIndexWhoseCorpusHasChangedIsNamed) {
         std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
         ASSERT_TRUE(loaded);
         ASSERT_TRUE(loaded->corpus.corpus_watch);
-        EXPECT_EQ(loaded->corpus.corpus_watch->changed(), row.changed);
+        EXPECT_EQ(loaded->corpus.corpus_watch->changed(), !row.notice.empty());
+        EXPECT_EQ(loaded->corpus.corpus_watch->notice(), row.notice);
         PageGrid grid = page_grid_of(files, loaded->corpus);
         QueryPanel q;
         q.texte = "chat";
         const QueryResults r = EXECUTER_REQUETE(loaded->corpus, grid, q);
         EXPECT_EQ(r.nb_occurrences, row.two ? 4 : 2);
-        const std::string notice = row.changed ? std::string("le corpus a changé depuis « Indexer » : relancez « Indexer »"_w) : "";
-        EXPECT_EQ(r.notice, notice);
-        EXPECT_EQ(r.messages.empty() ? std::string() : r.messages.front(), notice);
+        EXPECT_EQ(r.notice, row.notice);
+        EXPECT_EQ(r.messages.empty() ? std::string() : r.messages.front(), row.notice);
     }
 }
 
@@ -541,6 +560,44 @@ TEST(IndexVersion, ACorpusChangedAfterTheOpeningIsSeenByTheNextCheck) {
     EXPECT_TRUE(watch.changed());
 }
 
+// A corpus file rewritten in place by another program while the index is open (an editor saving a tagged
+// text over itself: the same file, its folder's time unmoved) is seen by the next check, which looks at each
+// recorded file's own time; the notice names the cure, "Réindexer" first while the tagged text is newer than
+// its per-text files, "Indexer" alone once they are written after it.
+TEST(IndexVersion, AFileRewrittenInPlaceIsSeenByTheNextCheck) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersionInPlace";
+    const FileSystem files{DriveTable{}};
+    const fs::path index = build_aged_index(root);
+    const fs::path tt = root / "CORPUS/SORVEN_TT", tagged = tt / "F.txt";
+    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+    ASSERT_TRUE(loaded);
+    CorpusWatch& watch = *loaded->corpus.corpus_watch;
+    EXPECT_FALSE(watch.check(files));
+    EXPECT_EQ(watch.notice(), "");
+    std::string retagged = read_bytes(tagged);
+    retagged.replace(retagged.find("l=chat_SM"), 9, "l=chat_SF");
+    const auto inode = [](const fs::path& p) {
+        struct stat st{};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode(tagged);
+    const auto folder_time = fs::last_write_time(tt);
+    {
+        std::ofstream editor(tagged, std::ios::binary | std::ios::trunc);
+        editor << retagged;
+    }
+    fs::last_write_time(tt, folder_time);
+    ASSERT_EQ(inode(tagged), before);
+    EXPECT_TRUE(watch.check(files));
+    EXPECT_EQ(watch.notice(), std::string(corpus_changed_message(CorpusCure::reindex_then_index)));
+    // The per-text files written again after it, as "Réindexer" writes them: "Indexer" is what is left.
+    const auto later = fs::last_write_time(tagged) + std::chrono::seconds(1);
+    for (const char* folder : {"TEXTE_ETIQ", "LEXINDEX"}) fs::last_write_time(tt / folder / "F.txt", later);
+    EXPECT_TRUE(watch.check(files));
+    EXPECT_EQ(watch.notice(), std::string(corpus_changed_message(CorpusCure::index)));
+}
+
 // Every kind of answer of an index whose corpus has changed says so first, before its own messages: a
 // concordance, a count past the concordance's limit, no occurrence, the distributions alone (the
 // concordance unticked), a lemma through the per-position record; a query refused for what was typed
@@ -564,6 +621,7 @@ TEST(IndexVersion, EveryAnswerOfAChangedCorpusSaysSoFirst) {
     write_bytes(tt / "LEXINDEX/F.txt", "<---------->\r\n<M f=chat l=chat_SM x=s >\t" + std::to_string(size) + "\t" + codes + "\r\n");
     write_bytes(tt / "TEXTE_NU/F.txt", nu + "\r\n");
     write_bytes(corpus / "LISTE.txt", "F\r\n");
+    age_tree(corpus, std::chrono::hours(1));
     const FileSystem files{DriveTable{}};
     const fs::path index = corpus / "LISTE_VRDN_INDEX";
     build_exploration_index(files, {corpus.string(), {"F"}}, index.string(), true);
@@ -573,7 +631,8 @@ TEST(IndexVersion, EveryAnswerOfAChangedCorpusSaysSoFirst) {
     std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
     ASSERT_TRUE(loaded);
     PageGrid grid = page_grid_of(files, loaded->corpus);
-    const std::string notice("le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+    // The tagged text, written after its per-text files: "Réindexer" first.
+    const std::string notice("Le corpus a changé depuis « Indexer » : relancez « Réindexer » puis « Indexer »"_w);
     const std::string too_many("Votre requête recense 2600 occurrences. C'est trop pour afficher une concordance."_w);
     struct Row {
         const char* name;

@@ -67,7 +67,7 @@ TEST(RecordManifest, ReadsWhatItWritesAndRefusesTheRest) {
     EXPECT_EQ(read.find("unit_record_layout.bin"), nullptr);
 
     const std::string sum = "0123456789ABCDEF";
-    const std::string head = "unit_record_manifest 5\r\nindex " + sum;
+    const std::string head = "unit_record_manifest 6\r\nindex " + sum;
     struct Row {
         const char* name;
         std::string text;
@@ -80,10 +80,11 @@ TEST(RecordManifest, ReadsWhatItWritesAndRefusesTheRest) {
         {"the version before the texts' state", "unit_record_manifest 2\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
         {"the version before the page sums", "unit_record_manifest 3\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
         {"the version before the metadata's identity and the mark's case line", "unit_record_manifest 4\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
+        {"the version before the stale tagged texts", "unit_record_manifest 5\r\nindex " + sum + "\r\nf\t3\t" + sum + "\r\n", RecordManifest::State::unknown_version},
         {"another version, lines of its own", "unit_record_manifest 12\r\nwhatever\r\n", RecordManifest::State::unknown_version},
         {"no version", "unit_record_manifest \r\n", RecordManifest::State::damaged},
-        {"no identity", one_file("unit_record_manifest 5", "f", "3", sum), RecordManifest::State::damaged},
-        {"an identity cut short", one_file("unit_record_manifest 5\r\nindex 0123", "f", "3", sum), RecordManifest::State::damaged},
+        {"no identity", one_file("unit_record_manifest 6", "f", "3", sum), RecordManifest::State::damaged},
+        {"an identity cut short", one_file("unit_record_manifest 6\r\nindex 0123", "f", "3", sum), RecordManifest::State::damaged},
         {"another head", "unit_record_manifeste 2\r\n", RecordManifest::State::damaged},
         {"empty", "", RecordManifest::State::damaged},
         {"a line without CR LF", one_file(head, "f", "3", sum).substr(0, 55), RecordManifest::State::damaged},

@@ -25,12 +25,13 @@ inline std::string partition_code(int n) {
 // another corpus of the same size: "chat" opens text 3 too. With `swapped`, the same words with the same
 // counts, "chat" and "chien" exchanged in text 1 (chien first, chat 225th). The index is LISTE_VRDN_INDEX
 // of root/CORPUS (whose list is LISTE.txt, naming F, and whose tagged text is SORVEN_TT/F.txt), built
-// afresh (root emptied first), without case distinction; its path is returned.
+// afresh (root emptied first), without case distinction; its path is returned. With `first_size`, text 1
+// holds that many tokens (full stops past the 225th).
 inline std::filesystem::path build_index(const std::filesystem::path& root, bool chat_in_text_3 = false,
-                                         bool swapped = false) {
+                                         bool swapped = false, int first_size = 230) {
     std::filesystem::remove_all(root);
     const std::filesystem::path tt = root / "CORPUS/SORVEN_TT";
-    const int sizes[] = {230, 10, 5};
+    const int sizes[] = {first_size, 10, 5};
     std::string counts, etiq, lexindex, nu, tagged;
     for (int t = 0; t < 3; ++t) {
         counts += std::to_string(sizes[t]) + "\r\n";
