@@ -125,8 +125,11 @@ TEST_F(StructureCommandsTest, StructureWritesNothingForABadNameOrAMissingIndex) 
     const Row rows[] = {
         {"d:/PRESSE/MAUVAISE.txt",
          "Erreur : nom de texte sans source, année, mois et jour : Gazette_1994_05 (fichier d:/PRESSE/MAUVAISE.txt, ligne 2)"},
+        // A text tagged and not indexed: what to run to write its per-text files.
         {"d:/PRESSE/REPERTOIRE.txt",
-         "Erreur : fichier absent (fichier d:/PRESSE/SORVEN_TT/NB_PARTITIONS/Le_Monde_1995_03_07.txt)"},
+         "Erreur : fichier absent (fichier d:/PRESSE/SORVEN_TT/NB_PARTITIONS/Le_Monde_1995_03_07.txt)\r\nLes fichiers "
+         "d'index du texte « Le_Monde_1995_03_07 » manquent : lancez « Réindexer » (SorVen, menu « Etablissement ») sur une "
+         "liste qui le nomme, puis relancez cette commande."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.list);
@@ -437,7 +440,10 @@ TEST_F(StructureCommandsTest, SubCorpusTakesOneOfItsTwoFoldersAndRefusesMissingT
         // Any other folder is asked again, naming the two.
         {{"..", "ARCHIVE_BRUT"}, "Erreur : fichier absent (fichier d:/V/ARCHIVE_BRUT/B_1995.txt)"},
         {{""}, "Erreur : fichier absent (fichier d:/V/ARCHIVE_BRUT/B_1995.txt)"},
-        {{" sorven_tt"}, "Erreur : fichier absent (fichier d:/V/SORVEN_TT/A_1995.txt)"},
+        // A listed text without its tagged text: what to run to make it.
+        {{" sorven_tt"}, "Erreur : fichier absent (fichier d:/V/SORVEN_TT/A_1995.txt)\r\nLe texte « A_1995 » n'a pas été "
+                         "segmenté : lancez « Segmentation » (SorVen, menu « Etablissement ») sur une liste qui le nomme, "
+                         "puis relancez cette commande."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answers.front());
