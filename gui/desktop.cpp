@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstring>
+#include <utility>
+
 namespace vd {
 
 Desktop::Desktop(DriveTable drives, Settings settings, std::string own_program)
@@ -32,15 +35,45 @@ int Desktop::exec() {
     return QApplication::exec();
 }
 
-void install_french_translations(QCoreApplication& app) {
-    // Sizes, dates and file types in Qt's own dialogs follow the default locale; the core never
-    // reads a locale.
+namespace {
+
+// The texts of a context that Qt's French catalogue lacks: Qt 6 moved the file types of its file dialogs
+// ("Folder", "Drive") from the context QFileIconProvider to QAbstractFileIconProvider, and qtbase_fr of
+// Qt 6.4 still translates the old one only. Installed before the catalogue, it is asked after it: a
+// catalogue that comes to translate them wins.
+class FileTypesInFrench : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override {
+        if (!context || !source || std::strcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const std::pair<const char*, const char*> types[] = {
+            {"Drive", "Lecteur"},  {"File", "Fichier"},   {"File Folder", "Dossier de fichiers"},
+            {"Folder", "Dossier"}, {"Alias", "Alias"},    {"Shortcut", "Raccourci"},
+        };
+        for (const auto& [english, french] : types)
+            if (std::strcmp(source, english) == 0) return QString::fromUtf8(french);
+        return {};
+    }
+};
+
+}  // namespace
+
+bool install_french_translations(QCoreApplication& app) {
+    // The file types and the numbers of Qt's own dialogs follow the default locale (the file dialog's sizes
+    // and dates, which Qt writes by the system's locale, QtDialogs writes in this one); the core never reads
+    // a locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QCoreApplication::installTranslator(new FileTypesInFrench(&app));
     auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QStringLiteral("qtbase_fr"), french_translations_folder())) {
         QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+        return true;
+    }
+    delete translator;
+    return false;
 }
+
+QString french_translations_folder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 }  // namespace vd

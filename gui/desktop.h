@@ -12,6 +12,8 @@
 #include "platform/settings.h"
 #include "shell/application.h"
 
+#include <QString>
+
 #include <string>
 
 class QCoreApplication;
@@ -48,8 +50,12 @@ private:
     FrontEnd front_;  // after the application: it goes first
 };
 
-// Qt's own texts (file dialog, standard buttons, context menus) in French, when the translations
-// are installed. The translator belongs to `app`.
-void install_french_translations(QCoreApplication& app);
+// Qt's own texts (file dialog, standard buttons, context menus) in French: its catalogue qtbase_fr (of
+// the package qt6-translations-l10n, in french_translations_folder()) and the file types it lacks. The
+// translators belong to `app`. False when qtbase_fr cannot be loaded: Qt's texts then stay English but
+// for the file types.
+bool install_french_translations(QCoreApplication& app);
+// Where Qt looks for its catalogues (its TranslationsPath: /usr/share/qt6/translations on Debian).
+QString french_translations_folder();
 
 }  // namespace vd

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
@@ -22,6 +25,32 @@
 namespace vd {
 
 namespace {
+
+// The columns of the file dialog in French whatever the user's locale: Qt writes a file's size ("5 bytes")
+// and date by the system's locale, which the environment sets (the C locale of a session without LANG
+// writes English), where the rest of the dialog follows the French default locale and catalogue.
+class FrenchFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != size_column && index.column() != date_column))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == date_column) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        // A folder shows no size, as Qt shows none; a size below two is singular in French ("1 octet").
+        if (files->isDir(source)) return QString();
+        const qint64 size = files->size(source);
+        if (size < 2) return QStringLiteral("%1 octet").arg(size);
+        return QLocale().formattedDataSize(size, 2, QLocale::DataSizeTraditionalFormat);
+    }
+
+private:
+    // The columns of QFileSystemModel: name, size, type, date modified.
+    static constexpr int size_column = 1;
+    static constexpr int date_column = 3;
+};
 
 std::string_view title_or_default(std::string_view title) {
     return title.empty() ? default_message_title : title;
@@ -179,6 +208,7 @@ std::optional<std::string> QtDialogs::open_file(std::string_view title, std::str
     box.setFileMode(QFileDialog::ExistingFile);
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setNameFilters(qt_name_filters(filter));
+    box.setProxyModel(new FrenchFileColumns(&box));
     box.setLabelText(QFileDialog::LookIn, QStringLiteral("Regarder dans :"));
     box.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
     box.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <iostream>
+
 #include <utility>
 
 
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("virdalon"));
     // The application ends only through its own end path, never because a window was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    vd::install_french_translations(qt);
+    if (!vd::install_french_translations(qt))
+        std::cerr << "virdalon: qtbase_fr.qm is missing from " << vd::french_translations_folder().toStdString()
+                  << " (Debian package qt6-translations-l10n): Qt's own dialogs will speak English.\n";
     vd::Settings settings = vd::Settings::of_user();
     // The "?" entry names the README of the sources this program was built from, unless the user's
     // settings name another copy.

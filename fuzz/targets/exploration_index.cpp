@@ -4,7 +4,8 @@
 // 2 a token page of TEXTE_ETIQUETE, read by the page grid and walked by a concordance over a small
 // index; 3 text headers, one a line, into the metadata table; 4 a metadata file (line k: the value of
 // text k) describing the texts, partitioning them and giving their short titles; 5 an answer to the
-// date question, the date part it keeps then cut from a fixed metadata file; 6 the index's mark
+// date question, as each window reads it, the date part it keeps checked against a fixed metadata file
+// and cut from it; 6 the index's mark
 // (index_mark.txt), and the identity of index files cut from it; 7 the per-position record's manifest
 // (unit_record_manifest.txt), and the same bytes as the sums of the token pages and display texts
 // (page_sums.txt), whose writer is also fed pieces of the input as pages and texts.
@@ -281,18 +282,37 @@ void metadata_file(std::string_view input) {
 }
 
 void date_answer(std::string_view input) {
-    const DateAnswer answer = read_date_answer(input);
-    if (!answer.refusal.empty()) return;
-    fuzz::check(answer.cut.debut_date >= 0 && answer.cut.longueur_date > 0, "an accepted cut keeps characters");
+    // The statistics window takes fewer answers than the home window, never one the home window refuses.
+    const DateCutAnswer in_statistics = read_date_cut(input, DateCutForm::statistics);
+    const DateCutAnswer answer = read_date_cut(input, DateCutForm::home);
+    fuzz::check(in_statistics.cut.has_value() != !in_statistics.refusal.empty() && answer.cut.has_value() != !answer.refusal.empty(),
+                "an answer is taken or refused with a message");
+    if (in_statistics.cut)
+        fuzz::check(answer.cut && answer.cut->debut == in_statistics.cut->debut && answer.cut->longueur == in_statistics.cut->longueur &&
+                        in_statistics.cut->debut > 0 && trim_typed_blanks(input).size() <= 4,
+                    "a cut the statistics window takes is the home window's, from a character, of 3 or 4 characters");
+    if (!answer.cut) return;
+    fuzz::check(answer.cut->debut >= 0 && answer.cut->longueur > 0, "an accepted cut keeps characters");
     OpenCorpus corpus = corpus_of(5);
-    corpus.debut_date = answer.cut.debut_date;
-    corpus.longueur_date = answer.cut.longueur_date;
-    build_partition("DATE", "2001-05-01\r\n1999-12-31\r\n\r\n2001-06-01\r\n1999\r\n", corpus);
+    corpus.debut_date = answer.cut->debut;
+    corpus.longueur_date = answer.cut->longueur;
+    const std::string_view dates = "2001-05-01\r\n1999-12-31\r\n\r\n2001-06-01\r\n1999\r\n";
+    const std::optional<std::string_view> past = date_past_cut(*answer.cut, dates);
+    fuzz::check(!past || (!past->empty() && static_cast<std::int64_t>(answer.cut->debut) - 1 + answer.cut->longueur >
+                                                 static_cast<std::int64_t>(past->size())),
+                "a date is named only when the cut reaches past its end");
+    build_partition("DATE", dates, corpus);
     check_partition(corpus);
     for (std::size_t j = 1; j < corpus.tab_valeurs_partition.size(); ++j)
         fuzz::check(corpus.tab_valeurs_partition[j].size() <= static_cast<std::size_t>(corpus.longueur_date) ||
                         corpus.debut_date == 0,
                     "a date value is cut to its part");
+    // A cut that no date's end stops keeps exactly its characters of every dated text.
+    if (!past && answer.cut->debut > 0)
+        for (std::size_t j = 1; j < corpus.tab_valeurs_partition.size(); ++j)
+            fuzz::check(corpus.tab_valeurs_partition[j].size() == static_cast<std::size_t>(corpus.longueur_date) ||
+                            corpus.tab_valeurs_partition[j].empty(),
+                        "a cut within every date keeps its characters");
 }
 
 // A mark is of this version only when it is the mark written for the identity read; one whose first line

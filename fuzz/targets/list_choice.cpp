@@ -1,7 +1,9 @@
-// The check of a list file's names: the input is the list file.
+// The check of a list file's names: the input is the list file. Promised: a list is taken, each name a
+// plain file name, or refused naming its first bad line, its text quoted, and what to do with it.
 
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/list_choice.h"
 
 using namespace vd;
@@ -13,7 +15,16 @@ VD_FUZZ_ENTRY(list_choice) {
     std::vector<std::string> names(lines.begin(), lines.end());
     const std::optional<std::string> refusal = check_list_names(names);
     if (refusal) {
-        fuzz::check(refusal->starts_with("Liste invalide : ligne "), "a refusal names the line");
+        // The first line that is no plain name, its text quoted whole, then what to do with it.
+        std::size_t bad = 0;
+        while (bad < names.size() && is_plain_file_name(names[bad])) ++bad;
+        const std::string line = bad < names.size() ? names[bad] : std::string();
+        const std::string quoted = "Liste invalide : ligne " + std::to_string(bad + 1) + std::string(" (« "_w) + line +
+                                   (line.empty() ? "" : " ") + std::string("») : "_w);
+        fuzz::check(refusal->starts_with(quoted), "a refusal names the line and quotes its text");
+        fuzz::check(refusal->ends_with(", à corriger"_w) || refusal->ends_with(", à ôter"_w) ||
+                        refusal->ends_with(", à compléter"_w),
+                    "a refusal says what to do");
     } else {
         for (const std::string& name : names) {
             fuzz::check(is_plain_file_name(name), "a list accepted names plain files only");

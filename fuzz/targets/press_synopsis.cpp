@@ -7,10 +7,11 @@
 // Promised, phase 1: the list is refused naming its line, or SYNOPSIS.txt counts the issues of each
 // source per year 1994 to 2013 (sources in the order of their first existing issue) and LIMITES.txt
 // gives six lines of source, first and last year with an issue; the sources past the sixth, which it
-// leaves out, are named. Phase 2: limits that are not whole numbers fail naming LIMITES.txt and the line
+// leaves out, are named, and so are the years outside 1994 to 2013 with their issues. Phase 2: limits that are not whole numbers fail naming LIMITES.txt and the line
 // (never those phase 1 wrote); otherwise every existing issue of the six titles is listed once, every
 // missing day within a title's limits is listed, the weekday table counts each title's issues, and the
-// titles with issues but no line of limits are named.
+// titles with issues but no line of limits are named, and so are the years outside the calendar of the
+// six titles' issues dated in them.
 
 #include <map>
 #include <set>
@@ -32,9 +33,9 @@ namespace {
 constexpr std::int64_t first_year = 1994;
 constexpr std::int64_t last_year = 2013;
 
-// The date of an issue name of `title` (title_yyyy_mm_dd, compared without regard to case) in the
-// calendar of the synopsis: years 1994 to 2013, February of 29 days.
-std::optional<std::int64_t> issue_year(std::string_view folded, std::string_view title) {
+// The year of an issue name of `title` (title_yyyy_mm_dd, compared without regard to case) whose month and
+// day are in the calendar of the synopsis (February of 29 days), its year in the calendar (`inside`) or not.
+std::optional<std::int64_t> issue_year(std::string_view folded, std::string_view title, bool inside = true) {
     const std::string prefix = folded_name(title) + "_";
     if (!folded.starts_with(prefix) || folded.size() != prefix.size() + 10) return std::nullopt;
     const std::string_view date = folded.substr(prefix.size());
@@ -45,8 +46,8 @@ std::optional<std::int64_t> issue_year(std::string_view folded, std::string_view
     const auto month = *parse_whole(date.substr(5, 2));
     const auto day = *parse_whole(date.substr(8, 2));
     constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < first_year || year > last_year || month < 1 || month > 12 || day < 1 || day > days[month - 1])
-        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > days[month - 1]) return std::nullopt;
+    if ((year >= first_year && year <= last_year) != inside) return std::nullopt;
     return year;
 }
 
@@ -80,9 +81,9 @@ void phase_two(const FileSystem& files, const fs::path& corpus, const std::set<s
         title_limits.push_back(*l);
         named.push_back(has_line);
     }
-    std::vector<std::string_view> without_limits;
+    IssueCheckLeftOut unchecked;
     try {
-        without_limits = check_press_issues(files, corpus.string());
+        unchecked = check_press_issues(files, corpus.string());
     } catch (const Failure& f) {
         fuzz::check(malformed && name_of(f.file()) == "LIMITES.txt" && f.line() >= 1, "only limits that are no numbers fail");
         return;
@@ -109,7 +110,12 @@ void phase_two(const FileSystem& files, const fs::path& corpus, const std::set<s
     std::vector<std::string_view> unlimited;
     for (std::size_t t = 0; t < synopsis_titles.size(); ++t)
         if (per_title[t] > 0 && !named[t]) unlimited.push_back(synopsis_titles[t]);
-    fuzz::check(without_limits == unlimited, "the titles with issues and no line of limits are named");
+    fuzz::check(unchecked.without_limits == unlimited, "the titles with issues and no line of limits are named");
+    std::map<std::int64_t, std::int64_t> outside;
+    for (const std::string_view title : synopsis_titles)
+        for (const std::string& name : existing)
+            if (const auto year = issue_year(name, title, false)) ++outside[*year];
+    fuzz::check(unchecked.years == outside, "the issues dated outside the calendar are counted by year");
     for (const std::string_view line : listed) {
         const std::vector<std::string_view> fields = fuzz::fields_of(line);
         fuzz::check(fields.size() == 4 && existing.contains(folded_name(fields[1])) &&
@@ -137,7 +143,7 @@ void phase_one(const FileSystem& files, const fs::path& corpus, ListMembers& lis
     } catch (const Failure&) {
         names.clear();
     }
-    std::vector<std::string> left_out;
+    SynopsisLeftOut left_out;
     try {
         left_out = write_press_synopsis(files, list);
     } catch (const Failure& f) {
@@ -147,11 +153,17 @@ void phase_one(const FileSystem& files, const fs::path& corpus, ListMembers& lis
     fuzz::check(!names.empty(), "a list that is no press list fails");
     std::vector<std::string_view> sources;
     std::map<std::string_view, std::map<std::int64_t, std::int64_t>> counts;
+    std::map<std::int64_t, std::int64_t> outside;
+    bool inside = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!existing.contains(folded_name(list.tab_liste[i] + ".txt"))) continue;
         if (!counts.contains(names[i].source)) sources.push_back(names[i].source);
         ++counts[names[i].source][names[i].year];
+        if (names[i].year < first_year || names[i].year > last_year) ++outside[names[i].year];
+        else inside = true;
     }
+    fuzz::check(left_out.years == outside && left_out.some_in_range == inside,
+                "the issues of the years outside the synopsis are counted by year");
     std::string synopsis, limits;
     for (const std::string_view source : sources) synopsis += "\t" + std::string(source);
     synopsis += "\r\n";
@@ -181,7 +193,7 @@ void phase_one(const FileSystem& files, const fs::path& corpus, ListMembers& lis
     fuzz::check(fuzz::file_bytes(corpus / "STRUCTURE" / "SYNOPSIS.txt") == synopsis, "the issues per source and year");
     fuzz::check(fuzz::file_bytes(corpus / "STRUCTURE" / "LIMITES.txt") == limits, "six lines of limits");
     const std::size_t past = std::min(sources.size(), synopsis_titles.size());
-    fuzz::check(std::vector<std::string>(sources.begin() + static_cast<std::ptrdiff_t>(past), sources.end()) == left_out,
+    fuzz::check(std::vector<std::string>(sources.begin() + static_cast<std::ptrdiff_t>(past), sources.end()) == left_out.sources,
                 "the sources past the sixth are named");
 }
 

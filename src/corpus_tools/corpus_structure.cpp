@@ -7,6 +7,8 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/count_texts.h"
+#include "toolkit/table_years.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/per_text_folders.h"
@@ -90,6 +92,19 @@ std::vector<PressName> read_press_names(const ListMembers& list) {
     return names;
 }
 
+std::string structure_years_note(const StructureTotals& totals) {
+    YearsLeftOut left_out;
+    for (const auto& [year, counts] : totals.outside) {
+        std::string held = count_text(counts.texts, "article", "articles");
+        held += ", ";
+        append_count(held, counts.words, "mot", "mots");
+        left_out.emplace(year, std::move(held));
+    }
+    return years_left_out_note({first_table_year, last_table_year},
+                               " : STRUCTURE_ART.txt et STRUCTURE_VOC.txt ne portent que des zéros."_w,
+                               "absentes de STRUCTURE_ART.txt et STRUCTURE_VOC.txt", left_out, !totals.some_in_range);
+}
+
 std::int64_t count_lines(std::string_view text) {
     std::int64_t lines = 0;
     std::size_t i = 0;
@@ -132,6 +147,13 @@ StructureTotals write_structure_tables(const FileSystem& files, const ListMember
         source.words[press.year] += words;
         totals.texts += texts;
         totals.words += words;
+        if (press.year < first_table_year || press.year > last_table_year) {
+            TextsAndWords& outside = totals.outside[press.year];
+            outside.texts += texts;
+            outside.words += words;
+        } else {
+            totals.some_in_range = true;
+        }
 
         structure += list.tab_liste[i];
         structure += '\t';

@@ -4,6 +4,7 @@
 // itself possibly holding "_" (Le_Courrier_de_Valnor_2012_05_16).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,20 @@ std::vector<PressName> read_press_names(const ListMembers& list);
 inline constexpr std::int64_t first_table_year = 1993;
 inline constexpr std::int64_t last_table_year = 2013;
 
+// The texts and the words of some entries.
+struct TextsAndWords {
+    std::int64_t texts = 0;
+    std::int64_t words = 0;
+};
+
 struct StructureTotals {
     std::int64_t words = 0;
     std::int64_t texts = 0;
     std::string folder;  // the STRUCTURE_<stamp> folder written
+    // The years outside first_table_year..last_table_year, which the two tables leave out, and whether
+    // some entry lies in those years.
+    std::map<std::int64_t, TextsAndWords> outside;
+    bool some_in_range = false;
 };
 
 // For each name of the list, counts its texts (the lines of SORVEN_TT/NB_PARTITIONS/<name>.txt) and
@@ -42,6 +53,10 @@ struct StructureTotals {
 // made, so a failure leaves nothing behind.
 StructureTotals write_structure_tables(const FileSystem& files, const ListMembers& list,
                                        std::string_view texte_horodatage);
+
+// The lines that the box of "Structure" adds after what it wrote, each after a line end: the years that the
+// two tables leave out, with their articles and words; nothing when every year lies in the tables.
+std::string structure_years_note(const StructureTotals& totals);
 
 // The number of lines of a text: every CR LF, lone CR or lone LF ends one, and text after the last
 // line end makes one more; an empty text has none.

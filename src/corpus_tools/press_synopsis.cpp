@@ -9,15 +9,14 @@
 #include "corpus_tools/corpus_structure.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/table_years.h"
 #include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 
 namespace {
-
-constexpr std::int64_t first_synopsis_year = 1994;
-constexpr std::int64_t last_synopsis_year = 2013;
 
 // Weekday names by day count modulo 7, from Sunday.
 constexpr std::array<std::string_view, 7> weekday_names = {"dimanche", "lundi", "mardi", "mercredi",
@@ -79,6 +78,29 @@ public:
         return it->second;
     }
 
+    // The issues of the six titles whose names carry a year outside the calendar, a date in the shape
+    // the calendar gives them (title_yyyy_mm_dd, a day of its month, February of 29), counted by year.
+    std::map<std::int64_t, std::int64_t> title_years_outside() {
+        std::map<std::int64_t, std::int64_t> years;
+        for (const std::string_view title : synopsis_titles) {
+            const std::string prefix = folded(title, "_");
+            for (const auto& [key, size] : sizes_) {
+                if (!key.starts_with(prefix)) continue;
+                const std::string_view date = std::string_view(key).substr(prefix.size());
+                if (date.size() != 14 || !date.ends_with(".txt") || date[4] != '_' || date[7] != '_') continue;
+                bool digits = true;
+                for (std::size_t i = 0; i < 10; ++i) digits = digits && (i == 4 || i == 7 || is_digit(date[i]));
+                if (!digits) continue;
+                const long long year = *parse_whole(date.substr(0, 4));
+                const long long month = *parse_whole(date.substr(5, 2));
+                const long long day = *parse_whole(date.substr(8, 2));
+                if (month < 1 || month > 12 || day < 1 || day > days_in_month(static_cast<int>(month), true)) continue;
+                if (year < first_synopsis_year || year > last_synopsis_year) ++years[year];
+            }
+        }
+        return years;
+    }
+
 private:
     // `name` and `extension` without regard to case, in the buffer of the last look-up.
     const std::string& folded(std::string_view name, std::string_view extension) {
@@ -91,6 +113,13 @@ private:
     std::unordered_map<std::string, std::uintmax_t> sizes_;
     std::string key_;
 };
+
+// The issues of each year, as the boxes name them ("12 numéros").
+YearsLeftOut issues_held(const std::map<std::int64_t, std::int64_t>& years) {
+    YearsLeftOut held;
+    for (const auto& [year, issues] : years) held.emplace(year, count_text(issues, "numéro"_w, "numéros"_w));
+    return held;
+}
 
 std::string structure_folder(const FileSystem& files, std::string_view corpus) {
     std::string folder = std::string(corpus) + "/STRUCTURE";
@@ -134,7 +163,7 @@ std::string_view JOUR_DE_LA_SEMAINE(std::int64_t jour_date, std::int64_t mois_da
     return weekday_names[static_cast<std::size_t>(weekday_number(jour_date, mois_date, annee_date))];
 }
 
-std::vector<std::string> write_press_synopsis(const FileSystem& files, const ListMembers& list) {
+SynopsisLeftOut write_press_synopsis(const FileSystem& files, const ListMembers& list) {
     const std::string folder = structure_folder(files, list.dossier_liste);
     const std::vector<PressName> names = read_press_names(list);
     TaggedTexts texts(files, list.dossier_liste);
@@ -147,11 +176,14 @@ std::vector<std::string> write_press_synopsis(const FileSystem& files, const Lis
     };
     std::vector<Source> sources;
     std::unordered_map<std::string_view, std::size_t> numbers;
+    SynopsisLeftOut left_out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!texts.size(list.tab_liste[i])) continue;
         const auto [it, added] = numbers.try_emplace(names[i].source, sources.size());
         if (added) sources.push_back({names[i].source, {}, 0, 0});
         ++sources[it->second].issues[names[i].year];
+        if (names[i].year < first_synopsis_year || names[i].year > last_synopsis_year) ++left_out.years[names[i].year];
+        else left_out.some_in_range = true;
     }
 
     std::string synopsis;
@@ -193,12 +225,21 @@ std::vector<std::string> write_press_synopsis(const FileSystem& files, const Lis
     set.stage(folder + "/LIMITES.txt", limits);
     set.commit();
 
-    std::vector<std::string> left_out;
-    for (std::size_t k = synopsis_titles.size(); k < sources.size(); ++k) left_out.emplace_back(sources[k].name);
+    for (std::size_t k = synopsis_titles.size(); k < sources.size(); ++k) left_out.sources.emplace_back(sources[k].name);
     return left_out;
 }
 
-std::vector<std::string_view> check_press_issues(const FileSystem& files, std::string_view corpus) {
+std::string synopsis_years_note(const SynopsisLeftOut& left_out) {
+    return years_left_out_note({first_synopsis_year, last_synopsis_year},
+                               " : SYNOPSIS.txt ne porte que des zéros, LIMITES.txt que des années 0."_w,
+                               "absentes de SYNOPSIS.txt et LIMITES.txt", issues_held(left_out.years), !left_out.some_in_range);
+}
+
+std::string issue_check_years_note(const std::map<std::int64_t, std::int64_t>& years) {
+    return years_left_out_note({first_synopsis_year, last_synopsis_year}, {}, "non vérifiées"_w, issues_held(years), false);
+}
+
+IssueCheckLeftOut check_press_issues(const FileSystem& files, std::string_view corpus) {
     const std::string folder = structure_folder(files, corpus);
     const auto limits = read_limits(files, folder + "/LIMITES.txt");
     TaggedTexts texts(files, corpus);
@@ -256,13 +297,14 @@ std::vector<std::string_view> check_press_issues(const FileSystem& files, std::s
     set.stage(folder + "/NUM_EXISTANTS_JOURS.txt", weekdays);
     set.commit();
 
-    std::vector<std::string_view> without_limits;
+    IssueCheckLeftOut left_out;
     for (std::size_t t = 0; t < synopsis_titles.size(); ++t) {
         const auto& counts = by_weekday[t];
         if (!limits[t].found && std::any_of(counts.begin(), counts.end(), [](std::int64_t n) { return n > 0; }))
-            without_limits.push_back(synopsis_titles[t]);
+            left_out.without_limits.push_back(synopsis_titles[t]);
     }
-    return without_limits;
+    left_out.years = texts.title_years_outside();
+    return left_out;
 }
 
 std::string default_calendar_file() {

@@ -63,6 +63,7 @@ void StructureCommands::smn_str_Click() {
     append_count(message, totals.texts, "article en ", "articles en ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
     message += "\r\n" + written_in_folder(services.files, totals.folder);
+    message += structure_years_note(totals);
     services.dialogs.message(message);
 }
 
@@ -71,31 +72,33 @@ void StructureCommands::smn_vle_Click() {
     const Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
-    const std::vector<std::string> left_out = write_press_synopsis(files, form_);
+    const SynopsisLeftOut left_out = write_press_synopsis(files, form_);
     // Each literal appended on its own: clang 14 crashes on a "..."_w inside a string built in an initializer.
     std::string message("Terminé en "_w);
     message += DUREE_ECOULEE(services.clock, heure_debut);
     message += "\r\n";
     message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE", {"SYNOPSIS.txt", "LIMITES.txt"});
-    if (!left_out.empty()) {
+    message += synopsis_years_note(left_out);
+    if (!left_out.sources.empty()) {
         // Phase 2 takes each title's limits from LIMITES.txt alone: a title among these gets none, and
         // its missing issues would go unlisted without a word.
         message += "\r\n";
         message += "LIMITES.txt ne tient que les six premières sources : "_w;
-        append_names(message, left_out);
-        message += left_out.size() == 1 ? " n'y figure pas." : " n'y figurent pas.";
+        append_names(message, left_out.sources);
+        message += left_out.sources.size() == 1 ? " n'y figure pas." : " n'y figurent pas.";
     }
     services.dialogs.message(message);
     if (!form_.choose_list()) return;
-    const std::vector<std::string_view> without_limits = check_press_issues(files, form_.dossier_liste);
+    const IssueCheckLeftOut unchecked = check_press_issues(files, form_.dossier_liste);
     message.assign("Terminé"_w);
     message += "\r\n";
     message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE",
                                  {"VERIF_LONGUEURS.txt", "NUM_MANQUANTS.txt", "NUM_EXISTANTS_JOURS.txt"});
-    if (!without_limits.empty()) {
+    message += issue_check_years_note(unchecked.years);
+    if (!unchecked.without_limits.empty()) {
         message += "\r\n";
         message += "Numéros manquants non relevés, faute de ligne dans LIMITES.txt : "_w;
-        append_names(message, without_limits);
+        append_names(message, unchecked.without_limits);
     }
     services.dialogs.message(message);
 }

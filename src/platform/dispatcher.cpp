@@ -33,13 +33,22 @@ Outcome Dispatcher::guarded(const std::function<void()>& body, bool& ended_by_bo
 }
 
 std::string Dispatcher::failure_text(const Failure& failure) const {
-    if (!file_shown_ || failure.file().empty()) return failure.message();
-    try {
-        return failure.message(file_shown_(failure.file()));
-    } catch (...) {
-        // Naming the file must not hide the failure itself.
-        return failure.message();
+    std::string text = failure.message();
+    if (file_shown_ && !failure.file().empty()) {
+        try {
+            text = failure.message(file_shown_(failure.file()));
+        } catch (...) {
+            // Naming the file must not hide the failure itself.
+        }
     }
+    if (failure_cure_) {
+        try {
+            if (const std::string cure = failure_cure_(failure); !cure.empty()) text += "\r\n" + cure;
+        } catch (...) {
+            // Nor must the cure.
+        }
+    }
+    return text;
 }
 
 Outcome Dispatcher::run(const std::function<void()>& handler) {

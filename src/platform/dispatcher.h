@@ -68,6 +68,9 @@ public:
     // How a failure's box names its file (the application shows "~/..." as its other boxes do); unset,
     // or when it fails itself, the file is named as the failure spells it.
     void set_file_shown(std::function<std::string(std::string_view file)> shown) { file_shown_ = std::move(shown); }
+    // What a failure's box says after it, on a line of its own, when there is something to do about it
+    // (the command that writes a missing file); unset, empty, or when it fails itself, nothing.
+    void set_failure_cure(std::function<std::string(const Failure&)> cure) { failure_cure_ = std::move(cure); }
 
 private:
     Outcome guarded(const std::function<void()>& body, bool& ended_by_body);
@@ -78,6 +81,7 @@ private:
     std::vector<PendingSave> pending_saves_;
     std::function<void()> end_listener_;
     std::function<std::string(std::string_view)> file_shown_;
+    std::function<std::string(const Failure&)> failure_cure_;
     bool ended_ = false;
     int depth_ = 0;
 };

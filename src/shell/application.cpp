@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "toolkit/missing_text_files.h"
 #include "toolkit/shown_path.h"
 
 namespace vd {
@@ -14,6 +15,8 @@ Application::Application(Services& services)
       form3_(*this, services_, dispatcher_) {
     // A failure's box names its file as the other boxes name what a command wrote.
     dispatcher_.set_file_shown([this](std::string_view file) { return failure_file_shown(services_.files, file); });
+    // A text's file that the segmentation writes, missing, is said with the command that writes it.
+    dispatcher_.set_failure_cure([this](const Failure& failure) { return failure_cure(services_.files, failure); });
 }
 
 Outcome Application::start() {

@@ -31,7 +31,6 @@ std::string as_file_name(std::string_view name) {
 
 namespace {
 
-// The first name that is not a plain file name, as its refusal and its line from 1.
 bool is_list_name(std::string_view name, ListNames kind) {
     if (is_plain_file_name(name)) return true;
     if (kind != ListNames::with_sub_folder) return false;
@@ -40,16 +39,67 @@ bool is_list_name(std::string_view name, ListNames kind) {
            is_plain_file_name(name.substr(slash + 1));
 }
 
+// Why `name` is no plain file name, as the refusal says it with what to do (empty for a plain one).
+std::string name_fault(std::string_view name) {
+    std::string fault;
+    if (name.empty()) return fault.assign("ligne vide, à ôter"_w);
+    if (name == "." || name == "..") return fault.assign("nom de dossier, à corriger"_w);
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c == ':') {
+            fault.assign("nom avec « "_w);
+            fault += ch;
+            fault += " », à corriger"_w;
+            return fault;
+        }
+        if (c < 32 || c == 127) {
+            // The one typed blank among the control characters is the tab: named, as the user sees no code.
+            if (is_typed_blank(ch)) return fault.assign("nom avec une tabulation, à corriger"_w);
+            fault.assign("nom avec le caractère de contrôle n° "_w);
+            fault += std::to_string(c);
+            fault += ", à corriger"_w;
+            return fault;
+        }
+    }
+    return fault;
+}
+
+// Why a name of a list of kind `kind` is refused: its fault, or that of a part of a "folder/part" name.
+std::string list_name_fault(std::string_view name, ListNames kind) {
+    std::string fault;
+    if (is_list_name(name, kind)) return fault;
+    const std::size_t slash = name.find('/');
+    if (kind != ListNames::with_sub_folder || slash == std::string_view::npos || name.empty()) return name_fault(name);
+    for (const std::string_view part : {name.substr(0, slash), name.substr(slash + 1)}) {
+        if (part.empty()) return fault.assign("nom sans dossier ou sans partie autour de « / », à corriger"_w);
+        if (part.find('/') != std::string_view::npos) return fault.assign("nom avec plus d'un « / », à corriger"_w);
+        if (fault = name_fault(part); !fault.empty()) return fault;
+    }
+    return fault;
+}
+
+// "Liste invalide : ligne 2 (« de\t2261 ») : nom avec une tabulation, à corriger": the line's text quoted, so
+// that no text of it reads as part of the message, and what to do.
+std::string list_refusal(std::size_t number, std::string_view name, std::string_view fault) {
+    std::string refusal = "Liste invalide : ligne ";
+    refusal += std::to_string(number);
+    refusal += " (« "_w;
+    if (!name.empty()) {
+        refusal += name;
+        refusal += ' ';
+    }
+    refusal += "») : "_w;
+    refusal += fault;
+    return refusal;
+}
+
+// The first name that is not a plain file name, as its refusal and its line from 1.
 std::optional<std::pair<std::string, long>> first_refused(const std::vector<std::string>& names,
                                                           ListNames kind = ListNames::plain) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (is_list_name(names[i], kind)) continue;
-        std::string refusal = "Liste invalide : ligne ";
-        refusal += std::to_string(i + 1);
-        refusal += " (";
-        refusal += names[i];
-        refusal += ")";
-        return std::pair{std::move(refusal), static_cast<long>(i + 1)};
+        const std::string fault = list_name_fault(names[i], kind);
+        if (fault.empty()) continue;
+        return std::pair{list_refusal(i + 1, names[i], fault), static_cast<long>(i + 1)};
     }
     return std::nullopt;
 }
@@ -63,7 +113,7 @@ std::optional<std::string> check_list_names(std::vector<std::string>& names, Lis
     for (std::string& name : names) name = std::string(trim_typed_blanks(name));
     while (!names.empty() && names.back().empty()) names.pop_back();
     // A list that names no text would let a command report success over nothing.
-    if (names.empty()) return std::string("Liste invalide : ligne 1 ()");
+    if (names.empty()) return list_refusal(1, "", "aucun nom de texte, à compléter"_w);
     if (auto refused = first_refused(names, kind)) return std::move(refused->first);
     return std::nullopt;
 }

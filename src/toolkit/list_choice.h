@@ -43,9 +43,9 @@ enum class ListNames { plain, with_sub_folder };
 
 // Drops a UTF-8 byte-order mark at the start, the typed blanks at both ends of each name (blanks, tabs,
 // no-break spaces) and the empty lines at the end of `names`; then, when no
-// line is left ("ligne 1 ()"), or a line left is empty or not a plain file name, returns the refusal
-// "Liste invalide : ligne " number " (" name ")" for the first one (lines numbered from 1). Nothing
-// when the list is valid.
+// line is left ("ligne 1 (« »)"), or a line left is empty or not a plain file name, returns the refusal
+// "Liste invalide : ligne " number " (« " name " ») : " and its fault with what to do ("nom avec « / », à
+// corriger") for the first one (lines numbered from 1). Nothing when the list is valid.
 std::optional<std::string> check_list_names(std::vector<std::string>& names, ListNames kind = ListNames::plain);
 
 // A refusal of check_list_names as its box shows it: the refusal, then " dans " and the list file

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/missing_text_files.h"
 
 namespace vd {
 
@@ -53,7 +54,9 @@ std::string failure_file_shown(const FileSystem& files, std::string_view file) {
 }
 
 std::string failure_text(const FileSystem& files, const Failure& failure) {
-    return failure.file().empty() ? failure.message() : failure.message(failure_file_shown(files, failure.file()));
+    std::string text = failure.file().empty() ? failure.message() : failure.message(failure_file_shown(files, failure.file()));
+    if (const std::string cure = failure_cure(files, failure); !cure.empty()) text += "\r\n" + cure;
+    return text;
 }
 
 std::string written_in_folder(const FileSystem& files, std::string_view folder, const std::vector<std::string>& names) {

@@ -22,8 +22,9 @@ std::string shown_path(const FileSystem& files, std::string_view path);
 // than a native path). Never throws: a path that cannot be resolved is shown as spelled.
 std::string failure_file_shown(const FileSystem& files, std::string_view file);
 
-// The box of `failure` ("Erreur : ..."), its file shown by failure_file_shown: for a command that
-// catches a failure and shows it itself, as the dispatcher shows the others.
+// The box of `failure` ("Erreur : ..."), its file shown by failure_file_shown, then on a line of its own
+// what to run when it is a missing file of a text (missing_text_files.h): for a command that catches a
+// failure and shows it itself, as the dispatcher shows the others.
 std::string failure_text(const FileSystem& files, const Failure& failure);
 
 // "Fichiers écrits dans " & the folder shown, then, when `names` are given, " : " & the names joined by

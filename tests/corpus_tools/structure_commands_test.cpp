@@ -75,8 +75,44 @@ TEST_F(StructureCommandsTest, StructureCountsTextsAndWordsBySourceAndYear) {
     press_corpus(true);
     dialogs_.choose_file("d:/PRESSE/REPERTOIRE.txt");
     EXPECT_EQ(run(&StructureCommands::smn_str_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "24 mots-11 articles en 1 secondes" + names_folder("d:/PRESSE/STRUCTURE_20240102_030405"));
+    // Gazette_1990_06_01 lies before the tables' years: the box names what they leave out.
+    EXPECT_EQ(last_message(), "24 mots-11 articles en 1 secondes" + names_folder("d:/PRESSE/STRUCTURE_20240102_030405") +
+                                  "\r\nAnnées hors de 1993-2013, absentes de STRUCTURE_ART.txt et STRUCTURE_VOC.txt : "
+                                  "1990 (1 article, 2 mots)");
     expect_files("corpus_structure/presse_expected/STRUCTURE_20240102_030405", "d/PRESSE/STRUCTURE_20240102_030405");
+}
+
+// A press corpus of 2016 lies past the years of both tables: each box says that its tables count none of
+// it, and names its years with what they hold (issue 116: tables of zeros and nothing said).
+TEST_F(StructureCommandsTest, StructureAndSynopsisNameTheYearsTheirTablesLeaveOut) {
+    std::string list;
+    for (const std::string_view name : {"Le_Monde_2016_03_07", "Le_Monde_2016_03_08", "Gazette_2017_01_02"}) {
+        list += std::string(name) + "\r\n";
+        write("d/P/SORVEN_TT/" + std::string(name) + ".txt", "<VRDN_ATTR JOURNAL=x >\r\n<M f=a >a\r\n");
+        write("d/P/SORVEN_TT/NB_PARTITIONS/" + std::string(name) + ".txt", "1\r\n1\r\n");  // two articles
+        write("d/P/SORVEN_TT/LEXINDEX/" + std::string(name) + ".txt", "<---------->\r\n<M f=a >\t3\t!\r\n");
+    }
+    write("d/P/liste.txt", list);
+    fs::create_directories(root_ / "d/P/STRUCTURE");
+    dialogs_.choose_file("d:/P/liste.txt");
+    EXPECT_EQ(run(&StructureCommands::smn_str_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "9 mots-6 articles en 1 secondes" + names_folder("d:/P/STRUCTURE_20240102_030405") +
+                                  "\r\nAucune entrée n'a d'année de 1993 à 2013 : STRUCTURE_ART.txt et STRUCTURE_VOC.txt ne "
+                                  "portent que des zéros.\r\nAnnées des entrées : 2016 (4 articles, 6 mots), 2017 (2 articles, 3 mots)");
+
+    dialogs_.choose_file("d:/P/liste.txt");
+    dialogs_.choose_file("d:/P/liste.txt");
+    EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::completed);
+    ASSERT_EQ(dialogs_.messages().size(), 3u);
+    EXPECT_EQ(to_utf8(dialogs_.messages()[1]),
+              "Terminé en 1 secondes" + names_folder("d:/P/STRUCTURE", {"SYNOPSIS.txt", "LIMITES.txt"}) +
+                  "\r\nAucune entrée n'a d'année de 1994 à 2013 : SYNOPSIS.txt ne porte que des zéros, LIMITES.txt que "
+                  "des années 0.\r\nAnnées des entrées : 2016 (2 numéros), 2017 (1 numéro)");
+    // Of the six titles, Le_Monde has issues past the calendar, which no file of the check lists.
+    EXPECT_EQ(to_utf8(dialogs_.messages()[2]),
+              "Terminé" + names_folder("d:/P/STRUCTURE", {"VERIF_LONGUEURS.txt", "NUM_MANQUANTS.txt", "NUM_EXISTANTS_JOURS.txt"}) +
+                  "\r\nAnnées hors de 1994-2013, non vérifiées : 2016 (2 numéros)");
+    EXPECT_EQ(disk("d/P/STRUCTURE/VERIF_LONGUEURS.txt"), "");
 }
 
 TEST_F(StructureCommandsTest, StructureWritesNothingForABadNameOrAMissingIndex) {
@@ -89,8 +125,11 @@ TEST_F(StructureCommandsTest, StructureWritesNothingForABadNameOrAMissingIndex) 
     const Row rows[] = {
         {"d:/PRESSE/MAUVAISE.txt",
          "Erreur : nom de texte sans source, année, mois et jour : Gazette_1994_05 (fichier d:/PRESSE/MAUVAISE.txt, ligne 2)"},
+        // A text tagged and not indexed: what to run to write its per-text files.
         {"d:/PRESSE/REPERTOIRE.txt",
-         "Erreur : fichier absent (fichier d:/PRESSE/SORVEN_TT/NB_PARTITIONS/Le_Monde_1995_03_07.txt)"},
+         "Erreur : fichier absent (fichier d:/PRESSE/SORVEN_TT/NB_PARTITIONS/Le_Monde_1995_03_07.txt)\r\nLes fichiers "
+         "d'index du texte « Le_Monde_1995_03_07 » manquent : lancez « Réindexer » (SorVen, menu « Etablissement ») sur une "
+         "liste qui le nomme, puis relancez cette commande."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.list);
@@ -114,7 +153,8 @@ TEST_F(StructureCommandsTest, SynopsisCountsIssuesThenChecksTheTitlesDayByDayAnd
     const std::string structure = shown_path(app_->form2().services.files, "d:/PRESSE/STRUCTURE");
     EXPECT_EQ(dialogs_.messages(),
               (std::vector<std::string>{
-                  std::string("Terminé en 1 secondes\r\nFichiers écrits dans "_w) + structure + " : SYNOPSIS.txt, LIMITES.txt",
+                  std::string("Terminé en 1 secondes\r\nFichiers écrits dans "_w) + structure + " : SYNOPSIS.txt, LIMITES.txt" +
+                      std::string("\r\nAnnées hors de 1994-2013, absentes de SYNOPSIS.txt et LIMITES.txt : 1990 (1 numéro)"_w),
                   std::string("Terminé\r\nFichiers écrits dans "_w) + structure +
                       " : VERIF_LONGUEURS.txt, NUM_MANQUANTS.txt, NUM_EXISTANTS_JOURS.txt\r\n" +
                       std::string("Numéros manquants non relevés, faute de ligne dans LIMITES.txt : Libération"_w)}));
@@ -400,7 +440,10 @@ TEST_F(StructureCommandsTest, SubCorpusTakesOneOfItsTwoFoldersAndRefusesMissingT
         // Any other folder is asked again, naming the two.
         {{"..", "ARCHIVE_BRUT"}, "Erreur : fichier absent (fichier d:/V/ARCHIVE_BRUT/B_1995.txt)"},
         {{""}, "Erreur : fichier absent (fichier d:/V/ARCHIVE_BRUT/B_1995.txt)"},
-        {{" sorven_tt"}, "Erreur : fichier absent (fichier d:/V/SORVEN_TT/A_1995.txt)"},
+        // A listed text without its tagged text: what to run to make it.
+        {{" sorven_tt"}, "Erreur : fichier absent (fichier d:/V/SORVEN_TT/A_1995.txt)\r\nLe texte « A_1995 » n'a pas été "
+                         "segmenté : lancez « Segmentation » (SorVen, menu « Etablissement ») sur une liste qui le nomme, "
+                         "puis relancez cette commande."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answers.front());

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <fstream>
@@ -167,8 +168,9 @@ TEST_F(QtDialogsTest, AnInputBoxTellsACancelFromAnEmptyAnswer) {
 }
 
 TEST_F(QtDialogsTest, TheOpenFileDialogMatchesTheFilterInAnyCaseAndAnswersInWindows1252) {
-    fs::create_directories(root_ / "Corpus");
-    for (const char* name : {"texte.txt", "données.TXT", "notes.doc"}) std::ofstream(root_ / "Corpus" / name) << "x";
+    fs::create_directories(root_ / "Corpus" / "Archives");
+    for (const char* name : {"texte.txt", "notes.doc"}) std::ofstream(root_ / "Corpus" / name) << "x";
+    std::ofstream(root_ / "Corpus" / "données.TXT") << "xy";
     QString title, folder;
     QStringList shown;
     when_dialog([&](QWidget* w) {
@@ -179,26 +181,55 @@ TEST_F(QtDialogsTest, TheOpenFileDialogMatchesTheFilterInAnyCaseAndAnswersInWind
         auto* model = box->findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
         const QModelIndex root = model->index(folder);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000));
         for (int i = 0; i < model->rowCount(root); ++i) {
             const QModelIndex item = model->index(i, 0, root);
             if (model->flags(item) & Qt::ItemIsEnabled) shown << model->fileName(item);
         }
-        // The name typed in, as a person would (the dialog does not take a chosen file while its
-        // name field has the focus).
-        // Qt's own captions in French, and every column as wide as what it shows.
-        EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nom"));
+        // Qt's own captions in French (its catalogue qtbase_fr, the file types it lacks, the sizes and
+        // dates whatever the session's locale), and every column as wide as what it shows.
         auto* view = box->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
+        const QAbstractItemModel* shown_model = view->model();
+        QStringList headers;
+        for (int column = 0; column < shown_model->columnCount(); ++column)
+            headers << shown_model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(headers.join(" | ").toStdString(), "Nom | Taille | Type | Dernière modification");
+        const QModelIndex shown_root = view->rootIndex();
+        QMap<QString, QStringList> rows;
+        for (int i = 0; i < shown_model->rowCount(shown_root); ++i) {
+            QStringList cells;
+            for (int column = 0; column < shown_model->columnCount(); ++column)
+                cells << shown_model->index(i, column, shown_root).data().toString();
+            rows[cells.front()] = cells;
+        }
+        ASSERT_TRUE(rows.contains("Archives") && rows.contains("texte.txt")) << rows.keys().join(", ").toStdString();
+        EXPECT_EQ(rows["Archives"][1].toStdString(), "");
+        EXPECT_EQ(rows["Archives"][2].toStdString(), "Dossier");
+        EXPECT_EQ(rows["texte.txt"][1].toStdString(), "1 octet");
+        EXPECT_EQ(rows[QString::fromUtf8("données.TXT")][1].toStdString(), "2 octets");
+        // A date as France writes it: day, month, year, hours and minutes.
+        EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(rows["texte.txt"][3]).hasMatch())
+            << rows["texte.txt"][3].toStdString();
+        const auto tip = [&](const char* button) {
+            auto* tool = box->findChild<QAbstractButton*>(QString::fromLatin1(button));
+            return tool ? tool->toolTip().toStdString() : std::string();
+        };
+        EXPECT_EQ(tip("toParentButton"), "Dossier parent");
+        EXPECT_EQ(tip("newFolderButton"), "Créer un nouveau dossier");
         box->show();
         QTest::qWait(50);
-        const QModelIndex first = model->index(0, 0, root);
+        const QModelIndex first = shown_model->index(0, 0, shown_root);
         for (int column = 1; column < view->header()->count(); ++column) {
             SCOPED_TRACE(column);
-            const QString shown_text = model->data(first.siblingAtColumn(column)).toString();
+            const QString shown_text = shown_model->data(first.siblingAtColumn(column)).toString();
             EXPECT_GE(view->header()->sectionSize(column), view->fontMetrics().horizontalAdvance(shown_text));
         }
-        box->grab().save(QString::fromStdString((root_ / "file-dialog.png").string()));
+        const fs::path picture = fs::path(VIRDALON_SCREENSHOTS) / "file-dialog.png";
+        fs::create_directories(picture.parent_path());
+        box->grab().save(QString::fromStdString(picture.string()));
+        // The name typed in, as a person would (the dialog does not take a chosen file while its
+        // name field has the focus).
         auto* name = box->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(name, nullptr);
         name->setText(QString::fromUtf8("données.TXT"));
@@ -208,7 +239,7 @@ TEST_F(QtDialogsTest, TheOpenFileDialogMatchesTheFilterInAnyCaseAndAnswersInWind
     EXPECT_EQ(title, QString::fromUtf8("Localiser le répertoire"));
     EXPECT_EQ(folder, QString::fromStdString((root_ / "Corpus").string()));  // found whatever its case
     shown.sort();
-    EXPECT_EQ(shown, (QStringList{QString::fromUtf8("données.TXT"), "texte.txt"}));
+    EXPECT_EQ(shown, (QStringList{"Archives", QString::fromUtf8("données.TXT"), "texte.txt"}));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, (root_ / "Corpus").string() + "/" + std::string("données.TXT"_w));
 

@@ -78,6 +78,23 @@ TEST(Dispatcher, AFailureNamesItsFileAsTheApplicationShowsIt) {
     EXPECT_TRUE(seen.empty());
 }
 
+// What to do about a failure, when the application knows, follows it on a line of its own; a cure that
+// fails itself hides nothing.
+TEST(Dispatcher, AFailureIsFollowedByItsCure) {
+    ScriptedDialogs dialogs;
+    Dispatcher dispatcher(dialogs);
+    dispatcher.set_failure_cure([](const Failure& failure) {
+        if (failure.file() == "q:/x.txt") throw std::runtime_error("lecteur inconnu");
+        return failure.what_failed() == "fichier absent" ? std::string("Lancez « Segmentation »."_w) : std::string();
+    });
+    EXPECT_EQ(dispatcher.run([] { throw Failure("fichier absent", "d:/C/SORVEN_TT/A.txt"); }), Outcome::failed);
+    EXPECT_EQ(dialogs.messages().back(), "Erreur : fichier absent (fichier d:/C/SORVEN_TT/A.txt)\r\nLancez « Segmentation »."_w);
+    EXPECT_EQ(dispatcher.run([] { throw Failure("fichier absent", "q:/x.txt"); }), Outcome::failed);
+    EXPECT_EQ(dialogs.messages().back(), "Erreur : fichier absent (fichier q:/x.txt)");
+    EXPECT_EQ(dispatcher.run([] { throw Failure("indice"); }), Outcome::failed);
+    EXPECT_EQ(dialogs.messages().back(), "Erreur : indice");
+}
+
 TEST(Dispatcher, TheEndAsksEverySaveQuestionInTurnAndAnyMayCancelIt) {
     struct Row {
         const char* name;

@@ -114,16 +114,19 @@ TEST(ListChoice, CancelStopsSilentlyAndAnInvalidListIsRefusedWithItsLineAndFile)
         std::string_view name, bytes, message;
     };
     const Row rows[] = {
-        {"no name at all", "", "Liste invalide : ligne 1 ()"},
-        {"empty lines only", "\r\n\r\n", "Liste invalide : ligne 1 ()"},
-        {"empty line between names", "texte1\r\n\r\ntexte3\r\n", "Liste invalide : ligne 2 ()"},
-        {"a way out of the folder", "texte1\r\ntexte2\r\n../../secret\r\n", "Liste invalide : ligne 3 (../../secret)"},
-        {"a backslash", "sous\\texte\r\n", "Liste invalide : ligne 1 (sous\\texte)"},
-        {"a drive", "c:texte\r\n", "Liste invalide : ligne 1 (c:texte)"},
-        {"dot", ".\r\n", "Liste invalide : ligne 1 (.)"},
-        {"dot dot", "a\r\n..\r\n", "Liste invalide : ligne 2 (..)"},
-        {"a control character", "a\r\nb\tc\r\n", "Liste invalide : ligne 2 (b\tc)"},
-        {"first bad line only", "/\r\n..\r\n", "Liste invalide : ligne 1 (/)"},
+        // The line's text quoted, whatever it holds ("de 2261" is no "of 2261"), its fault and what to do.
+        {"no name at all", "", "Liste invalide : ligne 1 (« ») : aucun nom de texte, à compléter"},
+        {"empty lines only", "\r\n\r\n", "Liste invalide : ligne 1 (« ») : aucun nom de texte, à compléter"},
+        {"empty line between names", "texte1\r\n\r\ntexte3\r\n", "Liste invalide : ligne 2 (« ») : ligne vide, à ôter"},
+        {"a way out of the folder", "texte1\r\ntexte2\r\n../../secret\r\n",
+         "Liste invalide : ligne 3 (« ../../secret ») : nom avec « / », à corriger"},
+        {"a backslash", "sous\\texte\r\n", "Liste invalide : ligne 1 (« sous\\texte ») : nom avec « \\ », à corriger"},
+        {"a drive", "c:texte\r\n", "Liste invalide : ligne 1 (« c:texte ») : nom avec « : », à corriger"},
+        {"dot", ".\r\n", "Liste invalide : ligne 1 (« . ») : nom de dossier, à corriger"},
+        {"dot dot", "a\r\n..\r\n", "Liste invalide : ligne 2 (« .. ») : nom de dossier, à corriger"},
+        {"a tab", "a\r\nde\t2261\r\n", "Liste invalide : ligne 2 (« de\t2261 ») : nom avec une tabulation, à corriger"},
+        {"another control character", "a\x0C" "b\r\n", "Liste invalide : ligne 1 (« a\x0C" "b ») : nom avec le caractère de contrôle n° 12, à corriger"},
+        {"first bad line only", "/\r\n..\r\n", "Liste invalide : ligne 1 (« / ») : nom avec « / », à corriger"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -132,7 +135,7 @@ TEST(ListChoice, CancelStopsSilentlyAndAnInvalidListIsRefusedWithItsLineAndFile)
         dialogs.file_answers.push_back((root / "LISTE.txt").string());
         EXPECT_FALSE(CHARGER_LISTE(dialogs, files));
         // The box names the list refused, so that the user knows which file to mend.
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string(row.message) + " dans " +
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{from_utf8(row.message) + " dans " +
                                                              (root / "LISTE.txt").lexically_normal().string()});
     }
     // Names that are plain file names, however odd.
@@ -164,16 +167,27 @@ TEST(FolderListing, ListsTheFolderThenEachLevelGroupedByParent) {
 TEST(ListChoice, ASubFolderListTakesOneSlashBetweenTwoPlainNames) {
     struct Row {
         std::string_view name;
-        bool plain, with_sub_folder;
+        bool plain;
+        std::string_view sub_folder_fault;  // empty: taken in a list of sub-folder names
     };
-    const Row rows[] = {{"texte", true, true},     {"corpus/texte", false, true}, {"a/b/c", false, false},
-                        {"/texte", false, false},  {"corpus/", false, false},     {"../texte", false, false},
-                        {"corpus/..", false, false}, {"a\\b", false, false}};
+    const Row rows[] = {
+        {"texte", true, ""},
+        {"corpus/texte", false, ""},
+        {"a/b/c", false, "nom avec plus d'un « / », à corriger"},
+        {"/texte", false, "nom sans dossier ou sans partie autour de « / », à corriger"},
+        {"corpus/", false, "nom sans dossier ou sans partie autour de « / », à corriger"},
+        {"../texte", false, "nom de dossier, à corriger"},
+        {"corpus/..", false, "nom de dossier, à corriger"},
+        {"a\\b", false, "nom avec « \\ », à corriger"},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::string> names{std::string(row.name)};
         EXPECT_EQ(!check_list_names(names), row.plain);
         names = {std::string(row.name)};
-        EXPECT_EQ(!check_list_names(names, ListNames::with_sub_folder), row.with_sub_folder);
+        const std::optional<std::string> refusal = check_list_names(names, ListNames::with_sub_folder);
+        EXPECT_EQ(refusal.value_or(""),
+                  row.sub_folder_fault.empty() ? std::string() : std::string("Liste invalide : ligne 1 (« "_w) + std::string(row.name) +
+                                                                        std::string(" ») : "_w) + from_utf8(row.sub_folder_fault));
     }
 }

@@ -48,13 +48,13 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     for (const std::string& name : choice.ticked) ticked_contents.push_back(column(name));
     std::string criterion_content;
     if (choice.criterion) {
-        if (is_date_name(*choice.criterion)) {
-            const std::optional<DateCut> cut = ask_date_cut();
-            if (!cut) return std::nullopt;
-            corpus.debut_date = cut->debut_date;
-            corpus.longueur_date = cut->longueur_date;
-        }
         criterion_content = column(*choice.criterion);
+        if (is_date_name(*choice.criterion)) {
+            const std::optional<DateCut> cut = ask_date_cut(criterion_content);
+            if (!cut) return std::nullopt;
+            corpus.debut_date = cut->debut;
+            corpus.longueur_date = cut->longueur;
+        }
     }
     const std::string short_titles_path = metadata_path("TITRE_COURT");
     std::optional<std::string> short_titles;

@@ -33,8 +33,9 @@ struct LoadedCorpus {
     std::array<std::string_view, dictionary_letters + 1> forms, lemmas;
 };
 
-// Asks which part of a date value the partition keeps; nothing when the user cancels.
-using DateCutQuestion = std::function<std::optional<DateCut>()>;
+// Asks which part of a date value the partition keeps, the criterion's file (line k: the date of text
+// k) given for the cut to be checked against its dates; nothing when the user cancels.
+using DateCutQuestion = std::function<std::optional<DateCut>(std::string_view dates)>;
 
 // Loads the corpus of the index folder `dossier_index` (`exemple_date`: a value of its date metadata,
 // for the question): its sizes (LONPARTS_M.txt), the descriptions from the ticked metadata, the

@@ -219,7 +219,8 @@ void refuse_damaged_index(const Services& services, const Failure& failure) {
 void IndexCommands::NIVEAU_VAL_NEW_Click() {
     std::optional<LoadedCorpus> loaded;
     try {
-        loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(), [this] { return ask_date_cut(); },
+        loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(),
+                             [this](std::string_view dates) { return ask_date_cut(dates); },
                              watch_);
     } catch (const Failure& failure) {
         refuse_damaged_index(form_.services, failure);
@@ -230,15 +231,16 @@ void IndexCommands::NIVEAU_VAL_NEW_Click() {
     form_.nb_textes = corpus_.nb_textes;
 }
 
-std::optional<DateCut> IndexCommands::ask_date_cut() {
+std::optional<DateCut> IndexCommands::ask_date_cut(std::string_view dates) {
     const Services& services = form_.services;
-    const auto answer = services.dialogs.input(
-        std::string("Quelle partie de la date est-elle à prendre en compte ? Le format de date est : "_w) + exemple_date +
-            std::string(". Inscrivez le n° du 1er caractère  pertinent, un tiret puis le nombre de caractères à retenir."_w),
-        {}, "1-4");
+    const auto answer = services.dialogs.input(date_cut_question(exemple_date), {}, "1-4");
     if (!answer) return std::nullopt;
-    const DateAnswer date = read_date_answer(*answer);
-    if (!date.refusal.empty()) stop_command(services.dialogs, date.refusal);
+    const DateCutAnswer date = read_date_cut(*answer, DateCutForm::home);
+    if (!date.cut) stop_command(services.dialogs, date.refusal);
+    // A cut past a date's end would put every text of that date in one empty value, as the statistics
+    // window refuses it.
+    if (const auto past = date_past_cut(*date.cut, dates))
+        stop_command(services.dialogs, date_cut_refusal(*date.cut, *past, ". Recommencez"));
     return date.cut;
 }
 

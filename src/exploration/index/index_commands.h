@@ -56,9 +56,10 @@ public:
 private:
     // The names ticked and the criterion chosen in the metadata panel.
     MetadataChoice panel_choice();
-    // Which part of the date values the partition keeps; nothing when cancelled; an answer it cannot read
-    // stops the command after its message.
-    std::optional<DateCut> ask_date_cut();
+    // Which part of the date values `dates` (the criterion's file) the partition keeps; nothing when
+    // cancelled; an answer it cannot read, or a cut past the end of a date of the corpus, stops the
+    // command after its message.
+    std::optional<DateCut> ask_date_cut(std::string_view dates);
     // Hides the panel, switches the exploration menus on, fills the dictionary tab and the text chooser.
     void show_loaded(const LoadedCorpus& loaded);
 

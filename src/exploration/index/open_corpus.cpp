@@ -1,7 +1,6 @@
 #include "exploration/index/open_corpus.h"
 
 #include <algorithm>
-#include <charconv>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -160,14 +159,6 @@ void load_tables(const Files& files, std::string_view dossier_index, Exploration
 
 bool is_title_name(std::string_view name) { return name == "TITRE" || name == "Titre" || name == "titre"; }
 
-std::int32_t saturated(std::string_view digits) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc::result_out_of_range || value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 void IndexDamage::refuse_if_named() const {
@@ -217,7 +208,6 @@ void load_index_tables(const FileSystem& files, std::string_view dossier_index, 
     load_tables(DiskFiles(files, dossier_index, tables), dossier_index, tables, sums, folds_case);
 }
 
-bool is_date_name(std::string_view name) { return name == "DATE" || name == "Date" || name == "date"; }
 
 void describe_texts(const std::vector<std::string_view>& names, const std::vector<std::string_view>& contents,
                     OpenCorpus& corpus) {
@@ -303,19 +293,12 @@ void set_short_titles(const std::string* content, OpenCorpus& corpus) {
     }
 }
 
-DateAnswer read_date_answer(std::string_view answer) {
-    answer = trim_typed_blanks(answer);
-    if (answer.find_first_not_of("0123456789-") != std::string_view::npos)
-        return {{}, "Vous ne devez saisir que des chiffres. Recommencez"};
-    const std::size_t dash = answer.find('-');
-    const std::string_view debut = answer.substr(0, dash == std::string_view::npos ? 0 : dash);
-    const std::string_view longueur = dash == std::string_view::npos ? std::string_view{} : answer.substr(dash + 1);
-    if (dash == std::string_view::npos || debut.empty() || longueur.empty() || longueur.find('-') != std::string_view::npos)
-        return {{}, "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w};
-    const DateCut cut{saturated(debut), saturated(longueur)};
-    if (cut.longueur_date == 0)
-        return {cut, "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w};
-    return {cut, {}};
+std::optional<std::string_view> date_past_cut(const DateCut& cut, std::string_view content) {
+    std::vector<std::string_view> lines;
+    split_lines(content, lines);
+    for (const std::string_view date : lines)
+        if (!date.empty() && passes_date_end(cut, date)) return date;
+    return std::nullopt;
 }
 
 }  // namespace vd

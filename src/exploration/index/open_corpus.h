@@ -15,6 +15,7 @@
 #include "exploration/index/unit_record.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "toolkit/date_cut.h"
 
 namespace vd {
 
@@ -104,9 +105,6 @@ void load_index_tables(const FileReader& files, std::string_view dossier_index, 
 void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables,
                        IdentitySums* sums = nullptr, std::optional<bool> folds_case = std::nullopt);
 
-// Whether a metadata name is a date ("DATE", "Date" or "date").
-bool is_date_name(std::string_view name);
-
 // The description of every text from the metadata files ticked: `names` in panel order and the
 // content of each file (line k: the value of text k). A title ("TITRE", "Titre", "titre") goes in
 // front, the others after; an empty value reads "NAME=?"; each text gets its number and ". " first.
@@ -122,17 +120,9 @@ void build_partition(std::string_view name, std::string_view content, OpenCorpus
 // the chooser's entries: each short title that differs from the one of the text before.
 void set_short_titles(const std::string* content, OpenCorpus& corpus);
 
-// The date part an answer to the date question keeps ("1-4": from character 1, 4 characters).
-struct DateCut {
-    std::int32_t debut_date = 0;
-    std::int32_t longueur_date = 0;
-};
-// The cut an answer gives, or the message that refuses it: not only digits and "-"; not digits, one
-// "-", digits; a length of 0. The blanks at the ends of the answer are no part of it.
-struct DateAnswer {
-    DateCut cut;
-    std::string_view refusal;  // empty when the answer is accepted
-};
-DateAnswer read_date_answer(std::string_view answer);
+// The first date value, among the lines of the criterion's file `content` (line k: the date of text k),
+// whose end `cut` reaches past; nothing when there is none. An empty line (a text without a date) is
+// no date.
+std::optional<std::string_view> date_past_cut(const DateCut& cut, std::string_view content);
 
 }  // namespace vd

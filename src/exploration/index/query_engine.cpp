@@ -224,7 +224,7 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     q_.sequence = true;
     q_.mixed = mixed;
     for (const std::string_view text : pieces) {
-        q_.items.push_back(make_item(text, mixed));
+        q_.items.push_back(make_item(text, mixed, t_));
         if (mixed) {
             r_.tab_items_requete.emplace_back(text);
             r_.tab_types_items.emplace_back(1, q_.items.back().kind);
@@ -335,7 +335,7 @@ void Query::resolve() {
                 record_.start_lemmas({texte});
                 return;
             }
-            append_lemma_tags(lemma_item(texte));
+            append_lemma_tags(lemma_item(texte, t_));
             return;
         }
         case 3: {
@@ -344,16 +344,18 @@ void Query::resolve() {
             r_.liste = true;
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
-            // "cœur_SM" and "coeur_SM" are one lemma: one line.
+            // "cœur_SM" and "coeur_SM" are one lemma: one line; so are "Maison_SF" and "maison_SF" in an index
+            // made without case distinction.
             std::vector<std::string_view> lemma_lines;
             for (const std::string_view line : lines)
                 if (contains(line, "_")) lemma_lines.push_back(line);
-            const std::vector<std::string> lemmes = distinct_lines(lemma_lines, lemma_key, r_.messages);
+            const std::vector<std::string> lemmes =
+                distinct_lines(lemma_lines, t_.folds_case() ? folded_lemma_key : lemma_key, r_.messages);
             if (q_.through_record) {
                 record_.start_lemmas(lemmes);
                 return;
             }
-            for (const std::string& l : lemmes) append_lemma_tags(lemma_item(l));
+            for (const std::string& l : lemmes) append_lemma_tags(lemma_item(l, t_));
             return;
         }
         default: return;

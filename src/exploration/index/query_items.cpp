@@ -69,6 +69,38 @@ bool same_lemma(std::string_view lemme, std::string_view key) {
     return k == key.size();
 }
 
+std::string folded_lemma_key(std::string_view lemme) {
+    const std::size_t underscore = lemme.rfind('_');
+    if (underscore == std::string_view::npos) return fold_typed_word(lemme, true);
+    std::string key = fold_typed_word(lemme.substr(0, underscore), true);
+    key += lemme.substr(underscore);
+    return key;
+}
+
+std::vector<std::string> held_lemma_keys(const ExplorationTables& t, std::string_view typed) {
+    if (!t.folds_case()) return {lemma_key(typed)};
+    const std::string folded = folded_lemma_key(typed);
+    std::vector<std::string> keys;
+    // A lemma of the index lies in the bucket of its word as the tags write it, which folds to one of the
+    // spellings of the folded word: in that spelling's bucket (capitals aside), or in that of "e" for a word
+    // whose initial "E" the fold makes "é" or "ê".
+    for (const std::string& spelling : lemma_spellings(folded)) {
+        const std::string_view word = before_last_underscore(spelling);
+        if (word.empty()) continue;
+        const SpellingBuckets buckets = spelling_buckets(word);
+        for (const std::optional<BucketKey>& b : {std::optional<BucketKey>(buckets.own), buckets.initial_e}) {
+            if (!b) continue;
+            for (const std::string_view key : t.lemmes.keys(*b)) {
+                if (folded_lemma_key(key) != folded) continue;
+                std::string held = lemma_key(key);
+                if (std::find(keys.begin(), keys.end(), held) == keys.end()) keys.push_back(std::move(held));
+            }
+        }
+    }
+    if (keys.empty()) keys.push_back(lemma_key(folded));
+    return keys;
+}
+
 const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key) {
     const std::string_view word = before_last_underscore(key);
     if (word.empty()) return nullptr;
@@ -127,17 +159,20 @@ bool truncates(std::string_view texte) {
     return false;
 }
 
-Item lemma_item(std::string_view typed) {
+Item lemma_item(std::string_view typed, const ExplorationTables& t) {
     Item item;
     item.kind = 'l';
     item.text = lemma_key(typed);
-    item.lemmes = lemma_spellings(typed);
+    item.keys = held_lemma_keys(t, typed);
+    for (const std::string& key : item.keys)
+        for (std::string& lemme : lemma_spellings(key))
+            if (std::find(item.lemmes.begin(), item.lemmes.end(), lemme) == item.lemmes.end()) item.lemmes.push_back(std::move(lemme));
     for (const std::string& lemme : item.lemmes) item.needles.push_back("l=" + lemme + " ");
     return item;
 }
 
-Item make_item(std::string_view text, bool mixed) {
-    if (mixed && contains(text, "_")) return lemma_item(text);
+Item make_item(std::string_view text, bool mixed, const ExplorationTables& t) {
+    if (mixed && contains(text, "_")) return lemma_item(text, t);
     Item item;
     item.text = text;
     if (mixed && text.starts_with('$')) {
@@ -186,7 +221,8 @@ OccurrenceSpan span_at(PageGrid& grid, std::int64_t first, std::int64_t units, b
 
 bool record_matches(const Item& item, const RecordTag& t, bool casse) {
     switch (item.kind) {
-        case 'l': return same_lemma(t.lemme, item.text);
+        case 'l':
+            return std::any_of(item.keys.begin(), item.keys.end(), [&](const std::string& key) { return same_lemma(t.lemme, key); });
         case 'c':
             if (item.categorie.empty() && item.flexion.empty()) return false;
             if (!item.categorie.empty() &&

@@ -107,21 +107,31 @@ std::string lemma_key(std::string_view typed);
 std::vector<std::string> lemma_spellings(std::string_view typed);
 // Whether the lemma of a tag, `lemme`, is the lemma of key `key` (lemma_key), built from nothing.
 bool same_lemma(std::string_view lemme, std::string_view key);
+// In an index made without case distinction a lemma typed with capitals is the lemma: its key there is its
+// word by the one fold of typed words (fold_typed_word: "BŒUF" and "Boeuf" are "boeuf"), its category as
+// written ("BŒUF_SM" is "boeuf_SM"). A list's repeat key in such an index.
+std::string folded_lemma_key(std::string_view lemme);
+// The keys (lemma_key) of the lemmas the index holds that are the lemma `typed`: the typed one; in an
+// index made without case distinction, every lemma of the index whose folded_lemma_key is the typed one's
+// ("Maison_SF" is "maison_SF", "PARIS_NP" is "Paris_NP"), or the typed one folded when there is none.
+std::vector<std::string> held_lemma_keys(const ExplorationTables& t, std::string_view typed);
 
 // One item of a sequence.
 struct Item {
     char kind = 'f';  // 'f' form, 'l' lemma with category, 'c' category
-    std::string text;                // lemma items: the lemma's key (lemma_key)
+    std::string text;                // lemma items: the typed lemma's key (lemma_key)
+    std::vector<std::string> keys;   // lemma items: the keys of the lemmas it stands for (held_lemma_keys)
     std::string folded;              // form items: the text lower-cased for case-blind search (lowered)
     std::string categorie, flexion;  // category items: the capitals (with a "*" that ends them) and the rest
     std::string needle;              // category items: what a matching tag holds, "_CATEGORY "
-    std::vector<std::string> lemmes;   // lemma items: lemma_spellings
+    std::vector<std::string> lemmes;   // lemma items: the lemma_spellings of its keys
     std::vector<std::string> needles;  // lemma items: what a matching tag holds, "l=" & a spelling & " "
 };
 
-Item make_item(std::string_view text, bool mixed);
-// The item of the lemma `typed`.
-Item lemma_item(std::string_view typed);
+// The item of `text` in a sequence (a lemma, a category or a form) over the index `t`.
+Item make_item(std::string_view text, bool mixed, const ExplorationTables& t);
+// The item of the lemma `typed` in the index `t`.
+Item lemma_item(std::string_view typed, const ExplorationTables& t);
 
 // Whether the unit whose tag is `balise` (as a page or the index writes it) matches `item`: a form with
 // the case option (`casse`: the same spelling; otherwise the same word lower-cased), a lemma, a

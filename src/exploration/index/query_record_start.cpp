@@ -223,7 +223,7 @@ void RecordEngine::add_start(std::uint32_t number, const TagEntry* entry) {
 void RecordEngine::start_lemmas(const std::vector<std::string>& lemmes) {
     started_ = true;
     for (const std::string& lemme : lemmes) {
-        const Item item = lemma_item(lemme);
+        const Item item = lemma_item(lemme, t_);
         std::int64_t frequence = 0;
         add_starts(item_numbers(item, frequence), [&](const auto& take) {
             q_.each_lemma_entry(item, [&](const KeyEntry& entry) { for_each_tag(entry.balises, take); });

@@ -13,6 +13,7 @@
 #include "statistics/collections/releve_panel.h"
 #include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/missing_text_files.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -53,8 +54,10 @@ std::string missing_lexicon_refusal(const FileSystem& files, std::string_view pa
 }
 
 std::string missing_text_refusal(const FileSystem& files, std::string_view path) {
-    return std::string("Vous n'avez pas établi l'ensemble des données. Vérifiez."_w) + "\r\nTexte absent : " +
-           shown_path(files, path);
+    std::string text("Vous n'avez pas établi l'ensemble des données. Vérifiez."_w);
+    text += "\r\nTexte absent : " + shown_path(files, path);
+    text += "\r\n" + missing_text_file_cure(files, path);
+    return text;
 }
 
 // The texts of a run, each read once.

@@ -14,6 +14,7 @@
 #include "statistics/collections/releve_panel.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/closed_question.h"
+#include "toolkit/date_cut.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
@@ -98,15 +99,15 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     if (!typed_cle) return;
     // An attribute name: blanks typed around it are no part of it.
     const std::optional<std::string> cle(std::string(trim_typed_blanks(*typed_cle)));
-    std::optional<DateRange> date;
-    if (is_date_key(*cle)) {
-        const auto range = dialogs.input(
-            "Quelle partie de la date est-elle à prendre en compte ? Le format de date est : . Inscrivez le n° du 1er caractère  pertinent, un tiret puis le nombre de caractères à retenir."_w,
-            "", "1-4");
+    std::optional<DateCut> date;
+    if (is_date_name(*cle)) {
+        // The corpus's first date, for the user to count its characters on, as the home window shows its own.
+        const std::string exemple_date = first_key_value(services.files, corpus, form_.tab_liste, *cle);
+        const auto range = dialogs.input(date_cut_question(exemple_date), "", "1-4");
         if (!range) return;
-        const DateRangeAnswer checked = check_date_range(*range);
-        if (!checked.range) stop_command(dialogs, checked.refus);
-        date = checked.range;
+        const DateCutAnswer checked = read_date_cut(*range, DateCutForm::statistics);
+        if (!checked.cut) stop_command(dialogs, checked.refusal);
+        date = checked.cut;
     }
     const auto heure_debut = services.clock.monotonic();
     const std::vector<std::string>& items_lignes = rows.items;

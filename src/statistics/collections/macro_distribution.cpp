@@ -69,37 +69,15 @@ std::optional<std::string_view> attribute_value(std::string_view header, std::st
 
 std::string macro_item_key(std::string_view item) { return fold_typed_word(item, true); }
 
-bool is_date_key(std::string_view cle) { return cle == "DATE" || cle == "date" || cle == "Date"; }
-
-std::string date_cut_refusal(const DateRange& cut, std::string_view date) {
-    std::string refus("La plage "_w);
-    append_whole(refus, cut.debut);
-    refus += '-';
-    append_whole(refus, cut.longueur);
-    refus += std::string(" dépasse la fin de la date « "_w) + std::string(date) + std::string(" » ("_w);
-    append_count(refus, static_cast<long long>(date.size()), "caractère"_w, "caractères"_w);
-    refus += std::string(") : rien n'a été écrit. Recommencez"_w);
-    return refus;
-}
-
-DateRangeAnswer check_date_range(std::string_view typed) {
-    const std::string_view answer = trim_typed_blanks(typed);
-    for (char c : answer)
-        if ((c < '0' || c > '9') && c != '-') return {std::nullopt, std::string("Vous ne devez saisir que des chiffres. Recommencez")};
-    const std::size_t dash = answer.find('-');
-    if (dash == std::string_view::npos)
-        return {std::nullopt, std::string("Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w)};
-    constexpr std::string_view format = "Vérifiez le format de cette saisie. Recommencez"_w;
-    const auto debut = parse_whole(answer.substr(0, dash));
-    const auto longueur = parse_whole(answer.substr(dash + 1));
-    if (longueur && *longueur == 0)
-        return {std::nullopt, std::string("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w)};
-    if (answer.size() != 3 && answer.size() != 4) return {std::nullopt, std::string(format)};
-    // A start of 0 names no character, and the pieces must both be numbers. Any other cut is a start and
-    // a length, as the prompt says ("2-1" the century's digit, "3-2" the year's last two): whether it
-    // reaches past a date's end is known from the dates themselves (count_macro_distribution).
-    if (!debut || !longueur || *debut == 0) return {std::nullopt, std::string(format)};
-    return {DateRange{static_cast<std::int32_t>(*debut), static_cast<std::int32_t>(*longueur)}, {}};
+std::string first_key_value(const FileSystem& files, std::string_view dossier_corpus,
+                            const std::vector<std::string>& tab_liste, std::string_view cle) {
+    StringSplit pieces;
+    for (const std::string& entry : tab_liste) {
+        const std::string tagged = files.read_file(std::string(dossier_corpus) + "/SORVEN_TT/" + entry + ".txt");
+        for (const std::string_view header : text_headers(tagged))
+            if (const auto value = attribute_value(header, cle, pieces)) return std::string(*value);
+    }
+    return {};
 }
 
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input) {
@@ -137,14 +115,13 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
                 auto value = attribute_value(header, input.cle_colonnes, pieces);
                 if (!value) continue;
                 if (input.date) {
-                    const auto debut = static_cast<std::size_t>(input.date->debut - 1);
-                    const auto longueur = static_cast<std::size_t>(input.date->longueur);
                     // A cut past a date's end would make columns of what the dates do not hold.
-                    if (debut + longueur > value->size()) {
-                        counts.date_refusal = date_cut_refusal(*input.date, *value);
+                    if (passes_date_end(*input.date, *value)) {
+                        counts.date_refusal = date_cut_refusal(*input.date, *value, " : rien n'a été écrit. Recommencez"_w);
                         return counts;
                     }
-                    value = value->substr(debut, longueur);
+                    value = value->substr(static_cast<std::size_t>(input.date->debut - 1),
+                                          static_cast<std::size_t>(input.date->longueur));
                 }
                 if (const auto it = columns.find(*value); it != columns.end()) {
                     column = it->second;

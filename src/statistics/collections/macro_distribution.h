@@ -10,32 +10,17 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "toolkit/date_cut.h"
 #include "toolkit/result_folder.h"
 
 namespace vd {
-
-// The part of a date value kept as column: `longueur` characters from character `debut` (from 1).
-struct DateRange {
-    std::int32_t debut = 1;
-    std::int32_t longueur = 4;
-};
-
-// The answer to the date-range question checked: the range, or the message that refuses it.
-struct DateRangeAnswer {
-    std::optional<DateRange> range;
-    std::string refus;
-};
-DateRangeAnswer check_date_range(std::string_view answer);
-
-// Whether a key names the date attribute ("DATE", "date" or "Date").
-bool is_date_key(std::string_view cle);
 
 struct MacroInput {
     std::string_view dossier_corpus;
     const std::vector<std::string>& tab_liste;
     const std::vector<std::string>& items_lignes;  // the row items, in file order, counted lower-cased
     std::string_view cle_colonnes;
-    std::optional<DateRange> date;  // for a date key
+    std::optional<DateCut> date;  // for a date key: the part of each date kept as column
     double seuil_ecretage = 2;      // c
     float seuil_specificite = 3;    // s
 };
@@ -50,8 +35,10 @@ struct MacroCounts {
     std::string date_refusal;
 };
 
-// "La plage 9-4 dépasse la fin de la date « 2001-03 » (7 caractères) : rien n'a été écrit. Recommencez"
-std::string date_cut_refusal(const DateRange& cut, std::string_view date);
+// The value of attribute `cle` in the first text header of the corpus that holds it, reading the tagged
+// texts of the list in order: the example of the date question. Empty when no header holds it.
+std::string first_key_value(const FileSystem& files, std::string_view dossier_corpus,
+                            const std::vector<std::string>& tab_liste, std::string_view cle);
 
 // The key a row item is looked up by among the counted forms: folded as every typed word is, lower-cased
 // ("Paris" counts "paris" and "Paris", "Cœur" counts "coeur"). Items of one key are one row

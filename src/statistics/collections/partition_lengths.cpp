@@ -11,6 +11,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
+#include "toolkit/table_years.h"
 #include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
@@ -49,32 +50,19 @@ PartitionLengths measure_partition_lengths(const FileSystem& files, std::string_
 }
 
 std::string partition_lengths_message(const FileSystem& files, const PartitionLengths& lengths) {
+    const TableYears years{lonparts_first_year, lonparts_last_year};
+    const bool none_in = lengths.written.empty();
     std::string message;
-    if (lengths.written.empty()) {
-        message = "Aucune entrée n'a d'année de "_w;
-        append_whole(message, lonparts_first_year);
-        message += " à "_w;
-        append_whole(message, lonparts_last_year);
-        message += std::string(" : rien n'a été écrit."_w);
+    if (none_in) {
+        message = no_entry_in_years(years, " : rien n'a été écrit."_w);
     } else {
-        message = std::string("Terminé"_w) + "\r\n" + written_file(files, lengths.written);
+        message = "Terminé"_w;
+        message += "\r\n" + written_file(files, lengths.written);
     }
-    if (lengths.left_out.empty()) return message;
-    message += "\r\n";
-    message += std::string(lengths.written.empty() ? "Années des entrées : "_w : "Années hors de "_w);
-    if (!lengths.written.empty()) {
-        append_whole(message, lonparts_first_year);
-        message += '-';
-        append_whole(message, lonparts_last_year);
-        message += std::string(", non écrites : "_w);
-    }
-    bool first = true;
-    for (const auto& [year, total] : lengths.left_out) {
-        if (!first) message += ", ";
-        first = false;
-        append_whole(message, year);
-        message += " (" + count_text(total, "mot", "mots") + ")";
-    }
+    YearsLeftOut left_out;
+    for (const auto& [year, total] : lengths.left_out) left_out.emplace(year, count_text(total, "mot", "mots"));
+    if (const std::string line = years_left_out_line(years, "non écrites"_w, left_out, none_in); !line.empty())
+        message += "\r\n" + line;
     return message;
 }
 

@@ -185,6 +185,7 @@ SECOND_RUN_CHANGES = [
          "exploration/indexer_keeps_saves.vds",
          "exploration/initials_one_word.vds", "exploration/initials_queries.vds", "exploration/query_corrected.vds",
          "exploration/query_run.vds", "exploration/stale_index.vds", "exploration_views/dictionary_lists.vds",
+         "exploration/query_lemma_capitals.vds",
          "exploration_views/statistics_tab.vds", "factor_map_tab/load.vds", "factor_map_tab/marks.vds",
          "press_road/press_road.vds")),
     # A log that appends.

@@ -481,7 +481,7 @@ TEST(DamagedIndex, PagesAndDisplayTextsOfAnotherIndexAreRefusedWhenRead) {
         }
         const std::string path = row.file.empty() ? "" : (index / row.file).string();
         std::optional<LoadedCorpus> loaded;
-        const std::string opening = outcome([&] { loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; }); });
+        const std::string opening = outcome([&] { loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; }); });
         if (row.at_opening) {
             EXPECT_EQ(opening, named(path));
             continue;
@@ -535,7 +535,7 @@ TEST(DamagedIndex, BucketFilesChangedAfterTheOpeningAreRefusedWhenRead) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const fs::path index = build_index(root / "index");
-        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
         ASSERT_TRUE(loaded);
         if (row.removed) fs::remove(index / row.file);
         else if (!row.file.empty()) fs::copy_file(other / row.file, index / row.file, fs::copy_options::overwrite_existing);
@@ -559,7 +559,7 @@ namespace {
 // its file, from the opening or the first read that meets it.
 std::string answers_of_index(const FileSystem& files, const fs::path& index) {
     try {
-        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
         const OpenCorpus& corpus = loaded->corpus;
         PageGrid grid = page_grid_of(files, corpus);
         std::string answers;

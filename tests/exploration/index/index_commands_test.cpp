@@ -206,6 +206,9 @@ TEST_F(OpeningCommands, WrongDateAnswersStopTheLoading) {
         {"1-0", std::string("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w)},
         {"1/4", "Vous ne devez saisir que des chiffres. Recommencez"},
         {"-4", std::string("Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w)},
+        // A cut past the end of a date would put its texts in one empty value: refused, naming the first
+        // such date, as the statistics window refuses it (a text without a date is no date).
+        {"9-3", std::string("La plage 9-3 dépasse la fin de la date « 2001-05-01 » (10 caractères). Recommencez"_w)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.answer);

@@ -179,7 +179,7 @@ Outcome open_and_ask(const fs::path& index) {
     try {
         outcome.refusal = index_version_refusal(files, index.string(), index_mark_of(files, index.string()));
         if (!outcome.refusal.empty()) return outcome;
-        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
         PageGrid grid = page_grid_of(files, loaded->corpus);
         QueryPanel q;
         q.mode = 2;
@@ -352,7 +352,7 @@ TEST(IndexVersion, TheMarkSaysWhetherTheFormsAreFiledLowerCased) {
         ExplorationTables scanned;
         load_index_tables(files, index.string(), scanned);
         EXPECT_EQ(scanned.folds_case(), row.folded);
-        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->corpus.tables.folds_case(), row.folded);
         EXPECT_EQ(open_and_ask(index).count, 2);
@@ -511,7 +511,7 @@ TEST(IndexVersion, AnIndexWhoseCorpusHasChangedIsNamed) {
         // The tagged text and the four per-text files "Indexer" read, for each text.
         for (const CorpusText& text : mark.corpus.texts) EXPECT_EQ(text.files.size(), 5u) << text.name;
         // Each answer says so.
-        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
         ASSERT_TRUE(loaded);
         ASSERT_TRUE(loaded->corpus.corpus_watch);
         EXPECT_EQ(loaded->corpus.corpus_watch->changed(), !row.notice.empty());
@@ -534,7 +534,7 @@ TEST(IndexVersion, ACorpusChangedAfterTheOpeningIsSeenByTheNextCheck) {
     const FileSystem files{DriveTable{}};
     const fs::path index = build_aged_index(root);
     const fs::path tagged = root / "CORPUS/SORVEN_TT/F.txt";
-    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
     ASSERT_TRUE(loaded);
     CorpusWatch& watch = *loaded->corpus.corpus_watch;
     EXPECT_FALSE(watch.changed());
@@ -628,7 +628,7 @@ TEST(IndexVersion, EveryAnswerOfAChangedCorpusSaysSoFirst) {
     // Retagged since "Indexer".
     write_bytes(tt / "F.txt", "<VRDN_ATTR TITRE=T1 >\r\n");
 
-    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
     ASSERT_TRUE(loaded);
     PageGrid grid = page_grid_of(files, loaded->corpus);
     // The tagged text, written after its per-text files: "Réindexer" first.

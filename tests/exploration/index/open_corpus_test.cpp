@@ -88,8 +88,8 @@ TEST(OpenCorpus, PartitionByAMetadataCriterion) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OpenCorpus corpus = sized("1\r\n3\r\n6\r\n10\r\n15\r\n");
-        corpus.debut_date = row.cut.debut_date;
-        corpus.longueur_date = row.cut.longueur_date;
+        corpus.debut_date = row.cut.debut;
+        corpus.longueur_date = row.cut.longueur;
         build_partition(row.criterion, dates, corpus);
         EXPECT_EQ(corpus.tab_valeurs_partition, row.valeurs);
         EXPECT_EQ(corpus.tab_tailles_valeurs, row.tailles);
@@ -104,31 +104,18 @@ TEST(OpenCorpus, PartitionByAMetadataCriterion) {
     EXPECT_EQ(corpus.tab_valeur_texte, (std::vector<std::int32_t>{0, 1, 2, 1, 0, 0}));  // no line, no value
 }
 
-TEST(OpenCorpus, DateAnswers) {
+// A cut is checked against every date of the criterion's file: the first whose end it passes is named; a
+// text without a date is no date, and a start of 0 keeps whole dates.
+TEST(OpenCorpus, TheFirstDateACutPassesTheEndOf) {
+    const std::string dates = "1857-03-01\r\n\r\n1857\r\n12\r\n";
     struct Row {
-        std::string_view answer;
         DateCut cut;
-        std::string_view refusal;
+        std::string_view past;  // empty: none
     };
-    const std::string_view digits = "Vous ne devez saisir que des chiffres. Recommencez";
-    const std::string dash(
-        "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w);
-    const std::string zero("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w);
-    const Row rows[] = {
-        {"1-4", {1, 4}, ""}, {"6-2", {6, 2}, ""}, {"0-4", {0, 4}, ""},  {"1-0", {1, 0}, zero},
-        {"1/4", {}, digits}, {"1 -4", {}, digits}, {"", {}, dash},      {"14", {}, dash},
-        {"-4", {}, dash},    {"1-", {}, dash},    {"1-4-2", {}, dash},
-        // Typed blanks at the ends are no part of the answer (issue 102); a blank inside is.
-        {" 1-4\xA0", {1, 4}, ""}, {"\t6-2 ", {6, 2}, ""}, {" 1 -4 ", {}, digits},
-    };
+    const Row rows[] = {{{1, 4}, "12"}, {{3, 2}, "12"}, {{5, 1}, "1857"}, {{1, 2}, ""}, {{0, 40}, ""}, {{9, 2}, "1857"}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.answer);
-        const DateAnswer answer = read_date_answer(row.answer);
-        EXPECT_EQ(answer.refusal, row.refusal);
-        if (row.refusal.empty()) {
-            EXPECT_EQ(answer.cut.debut_date, row.cut.debut_date);
-            EXPECT_EQ(answer.cut.longueur_date, row.cut.longueur_date);
-        }
+        SCOPED_TRACE(std::to_string(row.cut.debut) + "-" + std::to_string(row.cut.longueur));
+        EXPECT_EQ(date_past_cut(row.cut, dates).value_or(""), row.past);
     }
 }
 

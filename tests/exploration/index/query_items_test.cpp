@@ -95,4 +95,46 @@ TEST(QueryItems, ALemmaIsFoundUnderBothSpellingsOfItsLigature) {
     }
 }
 
+// In an index made without case distinction a lemma typed with capitals is the lemma (issue 116:
+// "Maison_SF" found nothing where "maison_SF" counted 48): its word folded as a form is, its category as
+// typed, alone, in a list (where two spellings are one line) or in a sequence, through the pages and the
+// record alike. An index made with case distinction finds a lemma as the tags spell it.
+TEST(QueryItems, ALemmaTypedWithCapitalsIsTheLemmaInAnIndexWithoutCaseDistinction) {
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "capital_lemmas";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const FixtureIndex pages(ligature_texts(), true);
+    FixtureIndex record(ligature_texts(), true);
+    record.corpus.record = fixture_record(ligature_texts(), folder.string(), record.corpus.taille_corpus);
+    const FixtureIndex cased(ligature_texts(), false);
+    const std::string repeated = from_utf8("Items repris d'un item précédent, comptés une seule fois : coeur_SM");
+    struct Row {
+        std::int32_t mode;
+        const char* texte;
+        std::int32_t occurrences, cased_occurrences;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Row> rows = {
+        {2, "Coeur_SM", 3, 0, {}},
+        {2, "CŒUR_SM", 3, 0, {}},
+        {2, "SOEUR_SF", 1, 0, {}},
+        {2, "oedipe_NP", 1, 0, {}},
+        {2, "OEDIPE_NP", 1, 0, {}},
+        {2, "coeur_sm", 0, 0, {}},  // a category is a code, as typed
+        {3, "Cœur_SM\r\nŒUVRE_SF\r\ncoeur_SM", 4, 3, {repeated}},
+        {2, "LE_D Coeur_SM", 2, 0, {}},
+    };
+    for (const FixtureIndex* index : {&pages, static_cast<const FixtureIndex*>(&record), &cased}) {
+        SCOPED_TRACE(index == &pages ? "pages" : index == &record ? "record" : "with case distinction");
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.texte);
+            const QueryResults r = index->run(panel(row.mode, from_utf8(row.texte)));
+            EXPECT_EQ(r.nb_occurrences, index == &cased ? row.cased_occurrences : row.occurrences);
+            if (index != &cased) {
+                EXPECT_EQ(r.messages, row.messages);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -17,48 +17,6 @@ using namespace vd;
 
 namespace {
 
-TEST(MacroDistribution, DateRangeAnswersAreCheckedInOrder) {
-    struct Row {
-        const char* answer;
-        std::string refus;  // empty: accepted
-        DateRange range;
-    };
-    // Literals named first: clang 14 crashes on them inside a braced list.
-    const std::string_view verifiez = "Vérifiez le format de cette saisie. Recommencez"_w;
-    const std::string_view tiret = "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w;
-    const std::string_view zero = "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w;
-    const std::vector<Row> rows = {
-        {"1-4", "", {1, 4}},
-        {"6-2", "", {6, 2}},
-        {"10-4", "", {10, 4}},
-        {"1-4a", "Vous ne devez saisir que des chiffres. Recommencez", {}},
-        {"14", std::string(tiret), {}},
-        {"1-0", std::string(zero), {}},
-        {"12-40", std::string(verifiez), {}},
-        {"0-4", std::string(verifiez), {}},
-        {"-4", std::string(verifiez), {}},
-        // Typed blanks around the range are no part of it.
-        {"1-4 ", "", {1, 4}},
-        {"\xA0" "1-4\t", "", {1, 4}},
-        // A start, then a length, whatever their order: the century's digit, the year's last two.
-        {"4-1", "", {4, 1}},
-        {"2-1", "", {2, 1}},
-        {"3-1", "", {3, 1}},
-        {"3-2", "", {3, 2}},
-        {"9-2", "", {9, 2}},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.answer);
-        const DateRangeAnswer checked = check_date_range(r.answer);
-        EXPECT_EQ(checked.refus, r.refus);
-        EXPECT_EQ(checked.range.has_value(), r.refus.empty());
-        if (checked.range) {
-            EXPECT_EQ(checked.range->debut, r.range.debut);
-            EXPECT_EQ(checked.range->longueur, r.range.longueur);
-        }
-    }
-}
-
 TEST(MacroDistribution, DeviationsClassesAndClippingOfATableWorkedByHand) {
     // A row of 16 over two columns of 16 in 32: E = 8 and the binomial sigma is 2.
     struct Row {
@@ -226,7 +184,7 @@ TEST_F(MacroCorpus, DateCutsTakeTheirCharactersAndOneReachingPastADatesEndIsRefu
     const std::vector<std::string> liste = {"A"};
     const std::vector<std::string> items = {"paris"};
     struct Row {
-        DateRange cut;
+        DateCut cut;
         std::vector<std::string> columns;
         std::string refusal;
     };

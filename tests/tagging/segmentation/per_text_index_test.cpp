@@ -111,8 +111,8 @@ TEST_F(IndexerTexts, RefusalsBeforeAnythingIsWritten) {
         std::string message;
     };
     const Row rows[] = {
-        {"a name that is not one file name", {"RECUEIL", "../RECUEIL"}, false, "Liste invalide : ligne 2 (../RECUEIL)"},
-        {"an empty name", {""}, false, "Liste invalide : ligne 1 ()"},
+        {"a name that is not one file name", {"RECUEIL", "../RECUEIL"}, false, std::string("Liste invalide : ligne 2 (« ../RECUEIL ») : nom avec « / », à corriger"_w)},
+        {"an empty name", {""}, false, std::string("Liste invalide : ligne 1 (« ») : ligne vide, à ôter"_w)},
         {"no short frequent forms", {"RECUEIL"}, true, "fichier absent"},
     };
     for (const Row& r : rows) {

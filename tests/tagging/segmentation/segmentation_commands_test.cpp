@@ -95,7 +95,7 @@ TEST_F(EtablissementCommands, ACancelledOrRefusedListStopsTheCommand) {
         choose(entry);
     }
     EXPECT_EQ(dialogs_.messages(),
-              std::vector<std::string>(2, "Liste invalide : ligne 2 () dans " +
+              std::vector<std::string>(2, std::string("Liste invalide : ligne 2 (« ») : ligne vide, à ôter dans "_w) +
                                               shown_path(app_->form2().services.files, "d:/CORPUS/MAUVAISE.txt")));
     EXPECT_EQ(tree(), before);
 }

@@ -172,8 +172,8 @@ TEST_F(SegmenterTest, RefusesBeforeWritingAnything) {
         std::string what_failed;
     };
     const Case cases[] = {
-        {"a name that climbs out of the corpus", {"TEXTE_A", "../TEXTE_B"}, "Liste invalide : ligne 2 (../TEXTE_B)"},
-        {"a name with a drive", {"c:TEXTE_A"}, "Liste invalide : ligne 1 (c:TEXTE_A)"},
+        {"a name that climbs out of the corpus", {"TEXTE_A", "../TEXTE_B"}, std::string("Liste invalide : ligne 2 (« ../TEXTE_B ») : nom avec « / », à corriger"_w)},
+        {"a name with a drive", {"c:TEXTE_A"}, std::string("Liste invalide : ligne 1 (« c:TEXTE_A ») : nom avec « : », à corriger"_w)},
         {"a missing resource list", {"TEXTE_A"}, "fichier absent"},
     };
     fs::remove(root_ / "home" / "KELMORAN" / "kelmo_res" / "utilitaires" / "postclit.txt");
