@@ -68,6 +68,14 @@ public:
     // How a failure's box names its file (the application shows "~/..." as its other boxes do); unset,
     // or when it fails itself, the file is named as the failure spells it.
     void set_file_shown(std::function<std::string(std::string_view file)> shown) { file_shown_ = std::move(shown); }
+    // Called as each command begins, and once it is over (its boxes shown, a failure's box too) before
+    // the end it may have asked for: what the boxes of a whole command share (the application's
+    // CompletionBoxes, which name the sets of killed runs the command completed). Not for a handler
+    // started from inside another, which is part of that one.
+    void set_command_bounds(std::function<void()> begin, std::function<void()> end) {
+        command_begins_ = std::move(begin);
+        command_ends_ = std::move(end);
+    }
 
 private:
     Outcome guarded(const std::function<void()>& body, bool& ended_by_body);
@@ -78,6 +86,8 @@ private:
     std::vector<PendingSave> pending_saves_;
     std::function<void()> end_listener_;
     std::function<std::string(std::string_view)> file_shown_;
+    std::function<void()> command_begins_;
+    std::function<void()> command_ends_;
     bool ended_ = false;
     int depth_ = 0;
 };
