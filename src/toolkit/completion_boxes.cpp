@@ -51,7 +51,7 @@ std::string completed_set_line(const FileSystem& files, std::string_view lead, s
 
 std::string nothing_else_written(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + 32);
+    out.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
         const Claim* found = nullptr;
