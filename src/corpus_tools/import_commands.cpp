@@ -15,6 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/completion_boxes.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"

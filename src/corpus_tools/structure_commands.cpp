@@ -10,6 +10,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/closed_question.h"
+#include "toolkit/completion_boxes.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
@@ -183,7 +184,7 @@ void StructureCommands::smn_rdts_Click() {
         // The list and the copy of the earlier one, which a killed run had decided, were put in place as
         // the list was chosen: this run wrote them.
         message += written_file(services.files, titles.list_path) +
-                   completed_set_line(services.files, "Passage interrompu achevé"_w, form_.completed_earlier,
+                   completed_set_line(services.files, completed_run_lead, form_.completed_earlier,
                                       form_.dossier_liste);
     else message += shown_path(services.files, titles.list_path) + std::string(" contient déjà cette liste : rien n'a été écrit."_w);
     if (!titles.backup_folder.empty()) {

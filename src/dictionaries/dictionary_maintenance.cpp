@@ -61,17 +61,23 @@ void DictionaryMaintenance::smn_flx_Click() {
     const InflectorOutput out = inflect_list(tables, read_user_items(files, *chosen), *chosen);
 
     // The pair is one result beside the list: a later run writes its own pair beside it under one suffix
-    // ("_2" ...), never over it, and both files appear together or neither does.
-    const InflectorPaths paths = unused_inflector_paths(files, *chosen);
+    // ("_2" ...), never over it, and both files appear together or neither does. A pair that a killed run
+    // had decided is completed first, so that the suffix is chosen among the pairs that stand.
     ResultFolder result(files, std::string(folder_of(*chosen)));
-    result.write(name_of(paths.flex), out.flex);
-    result.write(name_of(paths.flexma), out.flexma);
-    result.commit();
+    // The killed run was this one when its pair holds what this run makes: that pair is the result (the
+    // box names it, and the completion), and an identical pair beside it would only be in the way.
+    std::optional<InflectorPaths> paths = completed_inflector_pair(files, *chosen, result.completed_files(), out);
+    if (!paths) {
+        paths = unused_inflector_paths(files, *chosen);
+        result.write(name_of(paths->flex), out.flex);
+        result.write(name_of(paths->flexma), out.flexma);
+        result.commit();
+    }
     box.print("TERMINE");
     box.show();
     services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
                              written_in_folder(files, folder_of(*chosen),
-                                               {std::string(name_of(paths.flex)), std::string(name_of(paths.flexma))}));
+                                               {std::string(name_of(paths->flex)), std::string(name_of(paths->flexma))}));
 }
 
 void DictionaryMaintenance::smn_ifs_Click() {

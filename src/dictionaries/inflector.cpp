@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/file_holds.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/stamped_names.h"
 
@@ -199,6 +200,28 @@ InflectorPaths unused_inflector_paths(const FileSystem& files, std::string_view 
     const std::string flexma = base + "_FLEXMA";
     const std::string suffix = unused_stamp(files, "", {{flex, ".txt"}, {flexma, ".txt"}});
     return {flex + suffix + ".txt", flexma + suffix + ".txt"};
+}
+
+std::optional<InflectorPaths> completed_inflector_pair(const FileSystem& files, std::string_view list_path,
+                                                       const std::vector<std::string>& completed,
+                                                       const InflectorOutput& out) {
+    const std::string_view folder = folder_of(list_path);
+    const std::string_view list_name = name_of(list_path);
+    const std::string base(list_name.substr(0, list_name.size() < 4 ? 0 : list_name.size() - 4));
+    for (const std::string& path : completed) {
+        if (!same_name(folder_of(path), folder)) continue;
+        // "<base>_FLEX<suffix>.txt" or "<base>_FLEXMA<suffix>.txt": the suffix the pair shares.
+        std::string_view name = name_of(path);
+        if (!same_name(name.substr(0, base.size() + 5), base + "_FLEX")) continue;
+        name.remove_prefix(base.size() + 5);
+        if (same_name(name.substr(0, 2), "MA")) name.remove_prefix(2);
+        if (name.size() < 4 || !same_name(name.substr(name.size() - 4), ".txt")) continue;
+        const std::string suffix(name.substr(0, name.size() - 4));
+        const std::string pair_base = std::string(folder) + "/" + base;
+        InflectorPaths pair{pair_base + "_FLEX" + suffix + ".txt", pair_base + "_FLEXMA" + suffix + ".txt"};
+        if (file_holds(files, pair.flex, out.flex) && file_holds(files, pair.flexma, out.flexma)) return pair;
+    }
+    return std::nullopt;
 }
 
 InflectorOutput inflect_list(const InflectionTables& tables, std::string_view list, std::string_view list_name) {

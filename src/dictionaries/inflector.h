@@ -6,6 +6,7 @@
 // complete by hand.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,13 @@ struct InflectorPaths {
     std::string flexma;
 };
 InflectorPaths unused_inflector_paths(const FileSystem& files, std::string_view list_path);
+
+// The pair of the list `list_path` that the completion of a killed run put in place, when it holds
+// `out` byte for byte: `completed` are the files the completion renamed into place (as
+// FileSetCommit::completed_files gives them), one of which is a file of the pair. The killed run was
+// this one: its pair is the result, and no second pair is written beside it. Nothing otherwise.
+std::optional<InflectorPaths> completed_inflector_pair(const FileSystem& files, std::string_view list_path,
+                                                       const std::vector<std::string>& completed,
+                                                       const InflectorOutput& out);
 
 }  // namespace vd

@@ -63,7 +63,14 @@ Outcome Dispatcher::run(const std::function<void()>& handler) {
         ~Leave() { --depth; }
     } leave{depth_};
     bool end_requested = false;
-    const Outcome outcome = guarded(handler, end_requested);
+    if (command_begins_) command_begins_();
+    Outcome outcome = guarded(handler, end_requested);
+    if (command_ends_) {
+        // What the end shows is part of the command: a failure there is shown as the command's own.
+        bool ended_by_end = false;
+        const Outcome end_outcome = guarded(command_ends_, ended_by_end);
+        if (outcome == Outcome::completed) outcome = end_outcome;
+    }
     if (!end_requested) return outcome;
     return end_application();
 }

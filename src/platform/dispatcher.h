@@ -71,6 +71,14 @@ public:
     // What a failure's box says after it, on a line of its own, when there is something to do about it
     // (the command that writes a missing file); unset, empty, or when it fails itself, nothing.
     void set_failure_cure(std::function<std::string(const Failure&)> cure) { failure_cure_ = std::move(cure); }
+    // Called as each command begins, and once it is over (its boxes shown, a failure's box too) before
+    // the end it may have asked for: what the boxes of a whole command share (the application's
+    // CompletionBoxes, which name the sets of killed runs the command completed). Not for a handler
+    // started from inside another, which is part of that one.
+    void set_command_bounds(std::function<void()> begin, std::function<void()> end) {
+        command_begins_ = std::move(begin);
+        command_ends_ = std::move(end);
+    }
 
 private:
     Outcome guarded(const std::function<void()>& body, bool& ended_by_body);
@@ -82,6 +90,8 @@ private:
     std::function<void()> end_listener_;
     std::function<std::string(std::string_view)> file_shown_;
     std::function<std::string(const Failure&)> failure_cure_;
+    std::function<void()> command_begins_;
+    std::function<void()> command_ends_;
     bool ended_ = false;
     int depth_ = 0;
 };

@@ -148,7 +148,7 @@ void FileSystem::FolderCache::note_change(const fs::path& folder, const std::opt
 
 FileSystem::FileSystem(DriveTable drives)
     : drives_(std::move(drives)), cache_(std::make_shared<FolderCache>()), guarded_(std::make_shared<GuardedFolders>()),
-      budget_(std::make_shared<WriteBudget>()) {}
+      budget_(std::make_shared<WriteBudget>()), completed_sets_(std::make_shared<CompletedSets>()) {}
 
 std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
     if (path.empty()) return std::nullopt;

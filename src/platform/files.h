@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/completed_sets.h"
+
 namespace vd {
 
 // Drive letters to folders. A session's table (c = the home folder, other letters from the drives file)
@@ -258,6 +260,10 @@ public:
     std::uint64_t writes_counted() const;
     bool disk_filled() const;
 
+    // The sets of a killed run this run completed (see CompletedSets), shared by the copies of this
+    // file system: noted by finish_file_set, named by the box of the command in hand.
+    CompletedSets& completed_sets() const { return *completed_sets_; }
+
 private:
     friend class FileStaging;
     friend class FolderFiles;
@@ -314,6 +320,7 @@ private:
     std::shared_ptr<FolderCache> cache_;  // shared by copies: they see the same disk
     std::shared_ptr<GuardedFolders> guarded_;  // shared by copies
     std::shared_ptr<WriteBudget> budget_;      // shared by copies
+    std::shared_ptr<CompletedSets> completed_sets_;  // shared by copies
 };
 
 // Whole-file reads for the loaders of many files: from the disk through a FileSystem (built implicitly

@@ -8,6 +8,7 @@
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "shell/form3.h"
+#include "toolkit/completion_boxes.h"
 
 #include <array>
 #include <functional>
@@ -40,6 +41,8 @@ public:
 private:
     // The dialogs given, guarding the folder of every file the user chooses (see GuardingDialogs).
     GuardingDialogs dialogs_;
+    // Those dialogs, whose boxes name the sets of killed runs that a command completed.
+    CompletionBoxes boxes_;
     // The services given, with those dialogs: what the windows use.
     Services services_;
     Dispatcher dispatcher_;

@@ -34,12 +34,18 @@ std::string aside_name(std::size_t i) { return "/" + std::to_string(i + 1); }
 
 }  // namespace
 
-std::size_t finish_file_set(const FileSystem& files, std::string_view root, std::vector<std::string>* completed_set) {
+namespace {
+
+// Gives what a decided set left aside under `root` its place (see finish_file_set); returns the paths
+// of the files it renamed into place, as the root and the set's list spell them, and puts the set's
+// list (its paths from the root) into `listed` when given and some were renamed.
+std::vector<std::string> place_files_aside(const FileSystem& files, std::string_view root,
+                                           std::vector<std::string>* listed) {
     const std::string folder = std::string(root) + std::string(aside_folder);
     // Links under the folder's names are refused, never followed: a link named as the folder would
     // have the files of the folder it points to moved into the root.
-    if (!files.own_folder_exists(folder)) return 0;
-    std::size_t completed = 0;
+    if (!files.own_folder_exists(folder)) return {};
+    std::vector<std::string> completed;
     const std::string list = folder + std::string(list_name);
     if (files.own_file_exists(list)) {
         const std::vector<std::string> targets = files.read_lines(list);
@@ -61,9 +67,9 @@ std::size_t finish_file_set(const FileSystem& files, std::string_view root, std:
             const std::string_view target_folder = folder_of(target);
             if (!files.folder_exists(target_folder)) files.create_folder(target_folder);
             files.move_file(folder + aside_name(i), target);
-            ++completed;
+            completed.push_back(target);
         }
-        if (completed_set && completed > 0) *completed_set = targets;
+        if (listed && !completed.empty()) *listed = targets;
         files.remove_file(list);
     } else if (const std::string made = folder + std::string(folders_name); files.own_file_exists(made)) {
         // The set was never decided: the folders it made for its files go, deepest first, when they
@@ -79,10 +85,24 @@ std::size_t finish_file_set(const FileSystem& files, std::string_view root, std:
     return completed;
 }
 
+// Completes a killed run's set under `root`, noting it for the box of the command in hand.
+std::vector<std::string> complete_earlier_set(const FileSystem& files, std::string_view root,
+                                              std::vector<std::string>* listed) {
+    std::vector<std::string> completed = place_files_aside(files, root, listed);
+    files.completed_sets().note(root, completed.size());
+    return completed;
+}
+
+}  // namespace
+
+std::size_t finish_file_set(const FileSystem& files, std::string_view root, std::vector<std::string>* completed_set) {
+    return complete_earlier_set(files, root, completed_set).size();
+}
+
 FileSetCommit::FileSetCommit(const FileSystem& files, std::string root)
     : files_(files), root_(std::move(root)), folder_(root_ + std::string(aside_folder)) {
     if (!files_.folder_exists(root_)) throw Failure("dossier absent", root_);
-    completed_earlier_ = finish_file_set(files_, root_, &completed_set_);
+    completed_ = complete_earlier_set(files_, root_, &completed_set_);
 }
 
 FileSetCommit::~FileSetCommit() {
@@ -267,7 +287,8 @@ void FileSetCommit::commit() {
         throw;
     }
     committed_ = true;
-    finish_file_set(files_, root_);
+    // The set's own files take their place: no earlier run's set to name.
+    place_files_aside(files_, root_);
 }
 
 }  // namespace vd

@@ -25,8 +25,11 @@ public:
     // folder, as the system spells paths.
     FileSetCommit(const FileSystem& files, std::string root);
     // The files of a set decided by a killed run that the constructor gave their new bytes: what the
-    // command's message owes the user, since the run changed them before staging anything of its own.
-    std::size_t completed_earlier() const { return completed_earlier_; }
+    // command's message owes the user, since the run changed them before staging anything of its own
+    // (noted in FileSystem::completed_sets, which the box of the command names).
+    std::size_t completed_earlier() const { return completed_.size(); }
+    // Those files, as the root and the set's list spell them ("<root>/A.txt").
+    const std::vector<std::string>& completed_files() const { return completed_; }
     // The paths from the root of that set (its list), so that a command can say what it held (the
     // backup of the files it replaced); empty when none was completed.
     const std::vector<std::string>& completed_set() const { return completed_set_; }
@@ -94,15 +97,17 @@ private:
     mutable std::mutex mutex_;          // guards writer_'s making, targets_ and latest_
     std::optional<FolderWriter> writer_;  // made with the folder aside, at the first file
     bool committed_ = false;
-    std::size_t completed_earlier_ = 0;
+    std::vector<std::string> completed_;  // see completed_files
     std::vector<std::string> completed_set_;
 };
 
 // Completes the set that a commit killed after writing its list left under `root`, renaming each file
 // still aside over its target (its folder made when missing), then removes the folder aside; without a
 // list, only removes the folder (the old set stands). Returns how many files it renamed into place, and
-// puts the set's list (its paths from the root) into `completed_set` when given and some were. Nothing to
-// do when there is no such folder. Throws
+// puts the set's list (its paths from the root) into `completed_set` when given and some were; notes
+// them in FileSystem::completed_sets, so that the box of the command in hand names them
+// ("Passage interrompu achevé : ...", toolkit/completion_boxes.h). Nothing to do when there is no such
+// folder. Throws
 // Failure before anything is renamed: naming the list when a line of it is not a path under the root,
 // naming the entry when the folder aside, the list, a file aside or a folder of a listed path below the
 // root is a symbolic link (which is never followed).

@@ -3,7 +3,6 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
-#include "toolkit/count_texts.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/user_text.h"
 
@@ -145,16 +144,6 @@ std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& file
         return std::nullopt;
     }
     return list;
-}
-
-std::string completed_set_line(const FileSystem& files, std::string_view lead, std::size_t completed,
-                               std::string_view folder) {
-    std::string line = "\r\n";
-    line += lead;
-    line += " : ";
-    append_count(line, static_cast<long long>(completed), "fichier écrit dans "_w, "fichiers écrits dans "_w);
-    line += shown_path(files, folder);
-    return line;
 }
 
 }  // namespace vd

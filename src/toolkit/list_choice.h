@@ -18,16 +18,11 @@ struct ChosenList {
     std::string nom_fichier;             // its name less the last four characters (".txt")
     std::vector<std::string> tab_liste;  // the names, in file order, from index 0
     // Files of a set that a command killed once it was decided left in the list's folder, given their
-    // place before the list was read (see finish_file_set): a command that would say it wrote nothing
-    // says it completed them.
+    // place before the list was read (see finish_file_set): the command's box names them
+    // (toolkit/completion_boxes.h).
     std::size_t completed_earlier = 0;
     std::vector<std::string> completed_set;  // the paths of that set from the folder (its list)
 };
-
-// The line a command adds, after a line end, when the choice of its list completed `completed` files of a set
-// that a killed run had decided in `folder`: "<lead> : 3 fichiers écrits dans ~/…".
-std::string completed_set_line(const FileSystem& files, std::string_view lead, std::size_t completed,
-                               std::string_view folder);
 
 // Whether `name` can stand for exactly one file of a folder: not empty, not "." or "..", and holding
 // no "/", "\", ":" or control character (codes 0 to 31 and 127).

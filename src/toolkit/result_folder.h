@@ -43,6 +43,9 @@ public:
     const FileSystem& files() const { return files_; }
     // Whether the folder existed when the result began.
     bool existed() const { return set_.has_value(); }
+    // The files of a killed run's set in the folder that the opening completed (see
+    // FileSetCommit::completed_files): none for a new folder.
+    std::vector<std::string> completed_files() const { return set_ ? set_->completed_files() : std::vector<std::string>{}; }
 
     // Gives the file `name` of the folder ("MEMO.txt", or "SORVEN_TT/A.txt" for a folder of the result)
     // the bytes `bytes`, written aside: nothing appears yet. Safe on several threads at once (each file

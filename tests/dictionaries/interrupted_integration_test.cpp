@@ -58,6 +58,25 @@ std::string many_bucket_file(const Command& command, std::size_t& buckets) {
     return text;
 }
 
+// The files a kill left aside in a decided set under `root` (its list aside): none when the kill came
+// before the set was decided.
+std::size_t decided_files_aside(const fs::path& root) {
+    const fs::path aside = root / ".virdalon-ensemble";
+    if (!fs::exists(aside / "LISTE.txt")) return 0;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(aside))
+        if (entry.path().filename().string().find_first_not_of("0123456789") == std::string::npos) ++files;
+    return files;
+}
+
+// The boxes of a start that completes those files under `folder` (as boxes show it: the drive table of
+// these tests has no home folder): the start says what it completed, and nothing when it completed nothing.
+std::vector<std::string> completing_start_boxes(std::size_t aside, const std::string& folder) {
+    if (aside == 0) return {};
+    return {"Passage interrompu achev\xE9 : " + std::to_string(aside) + (aside == 1 ? " fichier \xE9" "crit" : " fichiers \xE9" "crits") +
+            " dans " + folder};
+}
+
 class InterruptedIntegration : public HeadlessApp {
 protected:
     void SetUp() override {
@@ -116,10 +135,12 @@ TEST_F(InterruptedIntegration, TwentyKillsLeaveTheResourceFolderWholeOldOrWholeN
             EXPECT_EQ(save_killed_at_rename(app_->form2().services.files, kill_at,
                                             [&] { choose(app_->form2().window, command.menu); }),
                       -1);
-            // The next start, before anything reads a dictionary; the answer the child took is gone here too.
+            // The next start, before anything reads a dictionary, names what it completes; the answer the
+            // child took is gone here too.
+            const std::size_t aside = decided_files_aside(kelmo_res_);
             dialogs_ = ScriptedDialogs{};
             start();
-            EXPECT_TRUE(dialogs_.messages().empty());
+            EXPECT_EQ(dialogs_.messages(), completing_start_boxes(aside, kelmo_res_.string()));
             const Snapshot left = files_under(kelmo_res_);
             if (left == old_files) ++whole_old;
             else if (left == new_files) ++whole_new;
@@ -162,9 +183,10 @@ TEST_F(InterruptedIntegration, ACorpusDictionaryLeftHalfWrittenIsCompletedByTheN
         EXPECT_EQ(save_killed_at_rename(app_->form2().services.files, kill_at,
                                         [&] { choose(app_->form2().window, "smn_dcf"); }),
                   -1);
+        const std::size_t aside = decided_files_aside(corpus);
         dialogs_ = ScriptedDialogs{};
         start();
-        EXPECT_TRUE(dialogs_.messages().empty());
+        EXPECT_EQ(dialogs_.messages(), completing_start_boxes(aside, corpus.string()));
         const Snapshot left = files_under(corpus);
         if (left.size() == 1) ++whole_old;  // the contribution file alone
         else if (left == whole) ++whole_new;

@@ -160,6 +160,26 @@ TEST(Dispatcher, NothingRunsAfterTheEndAndHarnessAbortsGoThrough) {
     EXPECT_FALSE(ran);
 }
 
+// The bounds of a command enclose its boxes, a failure's too, and come before the end it asks for; a
+// handler started from inside another is part of that one.
+TEST(Dispatcher, TheBoundsOfACommandEncloseAllItsBoxes) {
+    ScriptedDialogs dialogs;
+    Dispatcher dispatcher(dialogs);
+    std::vector<std::string> seen;
+    dispatcher.set_command_bounds([&] { seen.push_back("begin"); }, [&] {
+        seen.push_back("end");
+        dialogs.message("fin");
+    });
+    dispatcher.add_pending_save([&] {
+        seen.push_back("save question");
+        return EndVote::proceed;
+    });
+    EXPECT_EQ(dispatcher.run([&] { dispatcher.run([] { throw Failure("interne"); }); }), Outcome::failed);
+    EXPECT_EQ(dispatcher.run([] { throw ApplicationEnd{}; }), Outcome::application_ended);
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{"Erreur : interne", "fin", "fin"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin", "end", "begin", "end", "save question"}));
+}
+
 TEST(ScriptedDialogs, AnswersComeFromTheQueuesInOrder) {
     ScriptedDialogs dialogs;
     dialogs.answer("O");

@@ -123,13 +123,12 @@ void CorrectionCommands::smn_cormam_Click() {
         message += written_in_folder(services.files, texts);
         message += " ; textes précédents gardés dans "_w;
         message += shown_path(services.files, done.backup);
-    } else if (done.completed_earlier == 0) {
+    } else {
+        // A rewrite that a kill stopped once decided, completed before the list was applied, is named by
+        // the application's boxes, which then say that nothing else was written.
         message += "\r\n";
         message += "Les textes n'ont pas changé : rien n'a été écrit."_w;
     }
-    // A rewrite of the texts that a kill stopped once decided was completed before the list was applied.
-    if (done.completed_earlier > 0)
-        message += completed_set_line(services.files, "Réécriture interrompue achevée"_w, done.completed_earlier, texts);
     message += read.note(SourceCharset::windows_1252);
     services.dialogs.message(message);
 }

@@ -305,7 +305,6 @@ WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& 
     // AVANT_CORMAM as they were; once decided, the set is whole or completed by the next run.
     FileSetCommit set(files, dossier_source);
     WordByWordCorrection done;
-    done.completed_earlier = set.completed_earlier();
     LineSplit split;
     std::vector<std::string_view> lines;
     std::string mot;

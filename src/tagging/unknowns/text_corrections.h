@@ -65,8 +65,6 @@ std::string auto_correction_message(const AutoCorrectionCounts& counts);
 struct WordByWordCorrection {
     std::int64_t corrections = 0;
     std::string backup;  // the folder holding the texts as they were; empty when nothing was corrected
-    // Files of SORVEN_TT that a killed rewrite of the texts had decided, given their place first.
-    std::size_t completed_earlier = 0;
 };
 WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
                                   std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
