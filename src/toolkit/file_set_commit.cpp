@@ -288,7 +288,7 @@ void FileSetCommit::commit() {
     }
     committed_ = true;
     // The set's own files take their place: no earlier run's set to name.
-    place_files_aside(files_, root_);
+    place_files_aside(files_, root_, nullptr);
 }
 
 }  // namespace vd
