@@ -659,7 +659,7 @@ TEST(DamagedIndex, ARecordOverwrittenInPlaceIsNamed) {
         SCOPED_TRACE(row.name);
         const fs::path index = build_index(root, false, false, 600'000);
         ASSERT_GE(fs::file_size(index / "unit_record.bin"), std::uintmax_t{1} << 21);
-        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
         ASSERT_TRUE(loaded);
         PageGrid grid = page_grid_of(files, loaded->corpus);
         const auto ask = [&]() -> std::string {

@@ -569,7 +569,7 @@ TEST(IndexVersion, AFileRewrittenInPlaceIsSeenByTheNextCheck) {
     const FileSystem files{DriveTable{}};
     const fs::path index = build_aged_index(root);
     const fs::path tt = root / "CORPUS/SORVEN_TT", tagged = tt / "F.txt";
-    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+    std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [](std::string_view) { return std::nullopt; });
     ASSERT_TRUE(loaded);
     CorpusWatch& watch = *loaded->corpus.corpus_watch;
     EXPECT_FALSE(watch.check(files));
