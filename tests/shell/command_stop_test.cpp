@@ -156,7 +156,9 @@ std::function<void(CommandStops&)> validate_releve(std::string_view entry) {
 // read; the metadata panel stays up for the right answer, which opens the corpus.
 TEST_F(CommandStops, OpeningSlips) {
     check({"&Ouvrir, an incomplete index", 1, {}, {"file:d:/INCOMPLET/LISTE.txt"}, menu(1, "smn_op"),
-           std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w)});
+           std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez.\r\nDossier absent : "_w) +
+               (root_ / "drive_d/INCOMPLET/LISTE_VRDN_INDEX/LEXINDEX_F").string() +
+               std::string(". L'index se fait par « Indexer » (menu « Corpus »), puis « Ouvrir »."_w)});
     dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
     ASSERT_TRUE(choose(home(), "smn_op"));
     tick_date_criterion();

@@ -162,10 +162,20 @@ void IndexCommands::smn_op_Click() {
     // A run of "Indexer" stopped between moving the saves and the swap left the index in place without
     // its SAUVEGARDES folder: handed back here, the index opens.
     settle_before_opening(services.files, dossier_index, removal_);
-    bool complete = services.files.folder_exists(dossier_index);
+    // "Réindexer" writes the per-text files, not this index: the box names the folder missing and the
+    // command that makes the index, so that the cure it sends the user to is the right one.
+    std::string missing;
+    if (!services.files.folder_exists(dossier_index)) missing = dossier_index;
     for (const std::string_view folder : index_files::required_folders())
-        complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
-    if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w);
+        if (missing.empty() && !services.files.folder_exists(path_in(dossier_index, folder)))
+            missing = path_in(dossier_index, folder);
+    if (!missing.empty()) {
+        std::string message("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w);
+        message += "\r\nDossier absent : ";
+        message += shown_path(services.files, missing);
+        message += ". L'index se fait par « Indexer » (menu « Corpus »), puis « Ouvrir »."_w;
+        stop_command(services.dialogs, message);
+    }
     // An index of another version is named, with what mends it, before anything of it is shown.
     const IndexMark mark = index_mark_of(services.files, dossier_index);
     const std::string refusal = index_version_refusal(services.files, dossier_index, mark);

@@ -235,7 +235,9 @@ TEST_F(OpeningCommands, AnIncompleteIndexOrOneOfAnotherVersionStopsTheOpening) {
     };
     const std::vector<Row> rows = {
         {"a folder missing", [&] { fs::remove_all(index_folder() / "SAUVEGARDES"); },
-         std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w)},
+         std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez.\r\nDossier absent : "_w) +
+             (index_folder() / "SAUVEGARDES").string() +
+             std::string(". L'index se fait par « Indexer » (menu « Corpus »), puis « Ouvrir »."_w)},
         {"made before the mark", [&] { fs::remove(index_folder() / "index_mark.txt"); },
          std::string("Cet index a été fait par une version antérieure de VIRDALON : relancez « Indexer » pour l'explorer."_w)},
         {"of a later version", [&] { write_bytes(index_folder() / "index_mark.txt", "virdalon_index 9\r\n"); },
